@@ -1,0 +1,81 @@
+// Start-up after the window opens, one frame's steps in their order, the end of
+// the battle with its texts, and the loop that runs frames until the window is
+// closed or a step returns an error code.
+#include <cmath>
+
+#include "tarnwick.h"
+
+bool hudVisible;
+bool gameOver;
+
+float timeStep(float frameTime) { return frameTime < 1.0f ? frameTime : 1.0f; }  // NaN fails the test
+
+void pollInput() { pollActions(); }
+
+Camera2D& getCamera() { return camera; }
+
+Status startUp(bool alternateArt) {
+  initCamera();
+  if (auto seeded = initRandom(); !seeded) return passUp(seeded.error());
+  if (alternateArt) alternateArtActive = true;
+  setupLevel();
+  const int monitor = GetCurrentMonitor();
+  const int width = GetMonitorWidth(monitor);
+  const int height = GetMonitorHeight(monitor);
+  SetWindowSize(width, height);
+  ToggleFullscreen();
+  if (auto bought = enqueueUnit(UnitType::miner, Team::player); !bought) return passUp(bought.error());
+  if (auto bought = enqueueUnit(UnitType::miner, Team::computer); !bought) return passUp(bought.error());
+  return {};
+}
+
+Status simulateFrame(float frameTime) {
+  if (auto s = updateWorld(timeStep(frameTime)); !s) return passUp(s.error());
+  if (IsKeyPressed(KEY_H)) hudVisible = !hudVisible;
+  pollInput();
+  if (!gameOver) {
+    if (auto s = handleInput(InputCategory::cameraKeys); !s) return passUp(s.error());
+  }
+  if (auto s = handleInput(InputCategory::productionKeys); !s) return passUp(s.error());
+  if (auto s = handleInput(InputCategory::commandKeys); !s) return passUp(s.error());
+  if (auto s = updateOpponent(); !s) return passUp(s.error());
+  if (auto s = handleMouse(); !s) return passUp(s.error());
+  if (!gameOver) {
+    if (auto s = updateTeam(Team::player); !s) return passUp(s.error());
+    if (auto s = updateTeam(Team::computer); !s) return passUp(s.error());
+    updateProjectiles();
+  }
+  if (baseHp[Team::player] == 0 || baseHp[Team::computer] == 0) gameOver = true;
+  return {};
+}
+
+namespace {
+void drawEndTexts() {
+  if (baseHp[Team::computer] == 0) {
+    DrawText("YOU WON", 100, 100, 200, YELLOW);
+    DrawText("GOOD JOB", 100, 700, 100, YELLOW);
+  } else {
+    DrawText("YOU LOST", 100, 100, 200, RED);
+  }
+}
+}  // namespace
+
+void drawFrame() {
+  BeginDrawing();
+  ClearBackground(GRAY);
+  BeginMode2D(getCamera());
+  drawBackground();
+  drawTeam(Team::player);
+  EndMode2D();
+  if (hudVisible) drawHud();
+  if (gameOver) drawEndTexts();
+  EndDrawing();
+}
+
+Status runFrames() {
+  while (!WindowShouldClose()) {
+    if (auto s = simulateFrame(GetFrameTime()); !s) return passUp(s.error());
+    drawFrame();
+  }
+  return {};
+}
