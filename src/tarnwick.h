@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "raylib.h"
+// raymath.h includes <math.h>, whose C++ wrapper puts std::lerp in the global
+// namespace, where it clashes with the game's own lerp; take the plain C header.
+#define _GLIBCXX_INCLUDE_NEXT_C_HEADERS
+#include "raymath.h"
+#undef _GLIBCXX_INCLUDE_NEXT_C_HEADERS
 
 // ---------------------------------------------------------------------------
 // Stopping on impossible values and errors passed upward
