@@ -132,15 +132,10 @@ TEST_F(DrawingTest, EachUnitShowsTheCellOfItsColumnAndTypeMirroredForTheComputer
     const bool mirrored = c.team == Team::computer;
     const Color left = c.column < 0 ? clear : cellColor(c.row, c.column, mirrored);
     const Color right = c.column < 0 ? clear : cellColor(c.row, c.column, !mirrored);
-    // The 200 x 200 box at the unit's position: its halves, then just outside it.
-    EXPECT_TRUE(pixelIs(image, 300, 200, left)) << c.what;
+    // The 200 x 200 box at the unit's position, its left half and its right half.
+    expectArea(image, 300, 200, 200, 200, left, right, clear, c.what);
     EXPECT_TRUE(pixelIs(image, 399, 399, left)) << c.what;
     EXPECT_TRUE(pixelIs(image, 400, 200, right)) << c.what;
-    EXPECT_TRUE(pixelIs(image, 499, 399, right)) << c.what;
-    EXPECT_TRUE(pixelIs(image, 299, 300, clear)) << c.what;
-    EXPECT_TRUE(pixelIs(image, 500, 300, clear)) << c.what;
-    EXPECT_TRUE(pixelIs(image, 400, 199, clear)) << c.what;
-    EXPECT_TRUE(pixelIs(image, 400, 400, clear)) << c.what;
     UnloadImage(image);
   }
 }
@@ -188,18 +183,10 @@ TEST_F(DrawingTest, ShotsCoverTheirAreaAndTheComputersAreTurnedAboutTheCorner) {
   addShot({400.0f, 300.0f}, Team::player);
   addShot({400.0f, 500.0f}, Team::computer);
   const Image image = drawUnits();
-  // The player's shot: from (400, 300) to (472, 340), as the picture is.
-  EXPECT_TRUE(pixelIs(image, 400, 300, shotTail));
-  EXPECT_TRUE(pixelIs(image, 471, 339, shotHead));
-  EXPECT_TRUE(pixelIs(image, 399, 320, clear));
-  EXPECT_TRUE(pixelIs(image, 472, 320, clear));
-  EXPECT_TRUE(pixelIs(image, 430, 340, clear));
-  // The computer's shot: from (328, 460) to (400, 500), head to the left.
-  EXPECT_TRUE(pixelIs(image, 399, 499, shotTail));
-  EXPECT_TRUE(pixelIs(image, 328, 460, shotHead));
-  EXPECT_TRUE(pixelIs(image, 327, 480, clear));
-  EXPECT_TRUE(pixelIs(image, 400, 480, clear));
-  EXPECT_TRUE(pixelIs(image, 360, 500, clear));
+  // The player's shot from (400, 300) to (472, 340), as the picture is; the
+  // computer's from (328, 460) to (400, 500), head to the left.
+  expectArea(image, 400, 300, 72, 40, shotTail, shotHead, clear, "player's shot");
+  expectArea(image, 328, 460, 72, 40, shotHead, shotTail, clear, "computer's shot");
   EXPECT_TRUE(pixelIs(image, 410, 510, clear)) << "nothing where an unturned shot would be";
   UnloadImage(image);
 }
@@ -223,14 +210,8 @@ TEST_F(DrawingTest, GravesShowAtAQuarterOverUnitsAndShotsOnlyWithAlternateArt) {
 TEST_F(DrawingTest, BackgroundsAtTheirPlacesAndSizes) {
   const Image image = renderOffscreen(1500, 1000, {0.0f, -900.0f}, true, clear, [] { drawBackground(); });
   // Far background at (0, -900), 300 x 200; near background at (1000, 0), 400 x 100.
-  EXPECT_TRUE(pixelIs(image, 0, 0, farColor));
-  EXPECT_TRUE(pixelIs(image, 299, 199, farColor));
-  EXPECT_TRUE(pixelIs(image, 300, 100, clear));
-  EXPECT_TRUE(pixelIs(image, 100, 200, clear));
-  EXPECT_TRUE(pixelIs(image, 1000, 900, nearColor));
-  EXPECT_TRUE(pixelIs(image, 1399, 999, nearColor));
-  EXPECT_TRUE(pixelIs(image, 999, 950, clear));
-  EXPECT_TRUE(pixelIs(image, 1400, 950, clear));
+  expectArea(image, 0, 0, 300, 200, farColor, farColor, clear, "far background");
+  expectArea(image, 1000, 900, 400, 100, nearColor, nearColor, clear, "near background");
   UnloadImage(image);
 }
 
@@ -259,14 +240,10 @@ TEST_F(DrawingTest, BasesShowTheirStripColumnWithCrackAtHalfAndDeadAtZero) {
       const Color picture = stripColor(c.living ? living : (player ? playerDead : computerDead), c.column);
       const Color upper = c.cracked ? stripColor(crack, c.column) : picture;
       // The orb covers (left, -50) to (left + 150, 250); the crack its upper half.
-      EXPECT_TRUE(pixelIs(image, left, 50, upper)) << c.hp << " at " << int(c.baseFrame);
-      EXPECT_TRUE(pixelIs(image, left + 149, 199, upper)) << c.hp;
-      EXPECT_TRUE(pixelIs(image, left, 200, picture)) << c.hp;
-      EXPECT_TRUE(pixelIs(image, left + 149, 349, picture)) << c.hp;
-      EXPECT_TRUE(pixelIs(image, left - 1, 200, clear));
-      EXPECT_TRUE(pixelIs(image, left + 150, 200, clear));
-      EXPECT_TRUE(pixelIs(image, left + 75, 49, clear));
-      EXPECT_TRUE(pixelIs(image, left + 75, 350, clear));
+      const std::string what = std::to_string(c.hp) + " hp at column " + std::to_string(c.baseFrame);
+      expectArea(image, left, 50, 150, 300, upper, picture, clear, what);
+      EXPECT_TRUE(pixelIs(image, left + 149, 199, upper)) << what;
+      EXPECT_TRUE(pixelIs(image, left, 200, picture)) << what;
       // The other base stands unharmed at full health, in the same column.
       const int otherLeft = player ? 4850 : 100;
       EXPECT_TRUE(pixelIs(image, otherLeft + 75, 300, stripColor(player ? computerOrb : playerOrb, c.column)));

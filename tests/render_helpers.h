@@ -95,3 +95,18 @@ inline Color greyed(Color c) {
   auto scale = [](unsigned char v) { return static_cast<unsigned char>((v * 130 + 127) / 255); };
   return {scale(c.r), scale(c.g), scale(c.b), c.a};
 }
+
+// The area of w x h from (x, y): `first` at its top-left pixel, `last` at its
+// bottom-right one, and `outside` just beyond the middle of each of its four
+// edges (points beyond the image are skipped).
+inline void expectArea(const Image& image, int x, int y, int w, int h, Color first, Color last, Color outside,
+                       const std::string& what = "") {
+  EXPECT_TRUE(pixelIs(image, x, y, first)) << what;
+  EXPECT_TRUE(pixelIs(image, x + w - 1, y + h - 1, last)) << what;
+  const std::array<std::array<int, 2>, 4> beyond{
+      {{x - 1, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y - 1}, {x + w / 2, y + h}}};
+  for (const auto& [px, py] : beyond) {
+    if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+    EXPECT_TRUE(pixelIs(image, px, py, outside)) << what << ": just outside";
+  }
+}
