@@ -121,32 +121,30 @@ inline std::string namesOf(std::initializer_list<Key> keys) {
   return names;
 }
 
+// Waits until raylib holds all of the keys (down) or none of them.
+inline void waitForKeys(std::initializer_list<Key> keys, bool down) {
+  pollUntil(
+      [&] {
+        for (const Key& key : keys) {
+          if (IsKeyDown(key.code) != down) return false;
+        }
+        return true;
+      },
+      (std::string(down ? "keys held:" : "keys released:") + namesOf(keys)).c_str());
+}
+
 // Presses the keys (in the order given) and waits until raylib holds them all.
 inline void holdKeys(std::initializer_list<Key> keys) {
   if (keys.size() == 0) return;
   xdo("keydown --delay 0" + namesOf(keys));
-  pollUntil(
-      [&] {
-        for (const Key& key : keys) {
-          if (!IsKeyDown(key.code)) return false;
-        }
-        return true;
-      },
-      ("keys held:" + namesOf(keys)).c_str());
+  waitForKeys(keys, true);
 }
 
 // Lets the keys go and waits until raylib holds none of them.
 inline void releaseKeys(std::initializer_list<Key> keys) {
   if (keys.size() == 0) return;
   xdo("keyup --delay 0" + namesOf(keys));
-  pollUntil(
-      [&] {
-        for (const Key& key : keys) {
-          if (IsKeyDown(key.code)) return false;
-        }
-        return true;
-      },
-      ("keys released:" + namesOf(keys)).c_str());
+  waitForKeys(keys, false);
 }
 
 // Puts the pointer where raylib's GetMousePosition reads (x, y). A whole number
