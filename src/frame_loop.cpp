@@ -69,6 +69,7 @@ void drawFrame() {
   EndMode2D();
   if (hudVisible) drawHud();
   if (gameOver) drawEndTexts();
+  updateGifRecording();
   EndDrawing();
 }
 

@@ -442,3 +442,11 @@ extern bool opponentBonusGiven;              // false
 Status updateOpponent();
 
 void drawHud();
+
+// ---------------------------------------------------------------------------
+// Recording the window
+// ---------------------------------------------------------------------------
+
+// Right before a frame is shown: Ctrl+F12 starts or finishes a GIF recording of
+// the window, and while one runs the frame is added to it every tenth of a second.
+void updateGifRecording();

@@ -1,0 +1,158 @@
+// Ctrl+F12 records the window into a numbered GIF file in the working directory
+// (screenrec001.gif, ...): the first press starts a recording, the next finishes
+// the file. raylib 6 dropped this key of its own; giflib writes the pictures.
+#include <gif_lib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tarnwick.h"
+// After raylib.h, whose types rlgl.h then takes instead of its own.
+#include "rlgl.h"
+
+namespace {
+constexpr float captureInterval = 0.1f;  // seconds of play between two pictures
+constexpr int pictureDelay = 10;         // hundredths of a second each picture is shown
+constexpr int paletteSize = 256;
+
+// The recording in progress; the recorder is no part of the world, so it keeps
+// its state to itself and resetWorld leaves it alone.
+struct Recording {
+  GifFileType* file = nullptr;
+  std::string name;
+  int width = 0, height = 0;
+  float gathered = 0.0f;  // play time since the last picture
+  std::vector<GifByteType> red, green, blue, indexes;
+};
+Recording recording;
+int recordingsStarted = 0;
+bool finishAtExit = false;
+
+bool ctrlHeld() { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
+
+// Closes the file, which writes its end; reports whether all of it was written.
+bool closeFile(int& error) {
+  error = 0;
+  const bool closed = EGifCloseFile(recording.file, &error) == GIF_OK;
+  recording.file = nullptr;
+  return closed;
+}
+
+void abandon(const char* what, int error) {
+  TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s: %s", recording.name.c_str(), what,
+           GifErrorString(error));
+  int ignored = 0;
+  if (recording.file != nullptr) closeFile(ignored);
+}
+
+// The Netscape extension that makes viewers play the recording in a loop.
+bool putLoopForever(GifFileType* file) {
+  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  static const GifByteType loop[] = {1, 0, 0};
+  return EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(file, sizeof application, application) == GIF_OK &&
+         EGifPutExtensionBlock(file, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(file) == GIF_OK;
+}
+
+// Quantises one screen picture to its own palette of 256 colours and appends it.
+bool putPicture(const Image& screen) {
+  const std::size_t pixels = static_cast<std::size_t>(recording.width) * static_cast<std::size_t>(recording.height);
+  const auto* rgba = static_cast<const GifByteType*>(screen.data);
+  recording.red.resize(pixels);
+  recording.green.resize(pixels);
+  recording.blue.resize(pixels);
+  recording.indexes.resize(pixels);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    recording.red[i] = rgba[4 * i];
+    recording.green[i] = rgba[4 * i + 1];
+    recording.blue[i] = rgba[4 * i + 2];
+  }
+  std::array<GifColorType, paletteSize> colours{};
+  int colourCount = paletteSize;
+  if (GifQuantizeBuffer(static_cast<unsigned>(recording.width), static_cast<unsigned>(recording.height), &colourCount,
+                        recording.red.data(), recording.green.data(), recording.blue.data(), recording.indexes.data(),
+                        colours.data()) == GIF_ERROR) {
+    return false;
+  }
+  ColorMapObject* palette = GifMakeMapObject(paletteSize, colours.data());
+  if (palette == nullptr) return false;
+  const GraphicsControlBlock timing{DISPOSAL_UNSPECIFIED, false, pictureDelay, NO_TRANSPARENT_COLOR};
+  GifByteType control[4];
+  const std::size_t controlSize = EGifGCBToExtension(&timing, control);
+  bool written =
+      EGifPutExtension(recording.file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlSize), control) == GIF_OK &&
+      EGifPutImageDesc(recording.file, 0, 0, recording.width, recording.height, false, palette) == GIF_OK;
+  for (int y = 0; written && y < recording.height; ++y) {
+    written = EGifPutLine(recording.file, recording.indexes.data() + static_cast<std::size_t>(y * recording.width),
+                          recording.width) == GIF_OK;
+  }
+  GifFreeMapObject(palette);
+  return written;
+}
+
+// Adds what has been drawn so far in this frame.
+void capture() {
+  rlDrawRenderBatchActive();  // the frame's last draws are still in raylib's batch
+  Image screen = LoadImageFromScreen();
+  // A window resized while recording no longer fits the file: skip its pictures.
+  const bool fits = screen.data != nullptr && screen.width == recording.width && screen.height == recording.height;
+  const bool written = !fits || putPicture(screen);
+  UnloadImage(screen);
+  if (!written) abandon("writing a picture", recording.file->Error);
+}
+
+void finish() {
+  int error = 0;
+  if (closeFile(error)) {
+    TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s", recording.name.c_str());
+  } else {
+    TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not be saved: %s", recording.name.c_str(),
+             GifErrorString(error));
+  }
+}
+
+// A program that ends while recording still leaves a complete file.
+void finishOnExit() {
+  if (recording.file != nullptr) finish();
+}
+
+void start() {
+  recording.name = TextFormat("screenrec%03i.gif", ++recordingsStarted);
+  recording.width = GetRenderWidth();
+  recording.height = GetRenderHeight();
+  recording.gathered = 0.0f;
+  int error = 0;
+  recording.file = EGifOpenFileName(recording.name.c_str(), false, &error);
+  if (recording.file == nullptr) {
+    abandon("opening the file", error);
+    return;
+  }
+  EGifSetGifVersion(recording.file, true);
+  if (EGifPutScreenDesc(recording.file, recording.width, recording.height, 8, 0, nullptr) == GIF_ERROR ||
+      !putLoopForever(recording.file)) {
+    abandon("writing the header", recording.file->Error);
+    return;
+  }
+  if (!finishAtExit) finishAtExit = std::atexit(finishOnExit) == 0;
+  TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", recording.name.c_str());
+  capture();  // the frame of the key press is the first picture
+}
+}  // namespace
+
+void updateGifRecording() {
+  if (ctrlHeld() && IsKeyPressed(KEY_F12)) {
+    if (recording.file != nullptr) {
+      finish();
+      return;
+    }
+    start();
+    return;
+  }
+  if (recording.file == nullptr) return;
+  recording.gathered += GetFrameTime();
+  if (recording.gathered < captureInterval) return;
+  recording.gathered = std::fmod(recording.gathered, captureInterval);  // a long frame gives one picture
+  capture();
+}

@@ -1,0 +1,197 @@
+// Ctrl+F12 GIF recording in a real window: xdotool presses the keys, frames of
+// known colours are drawn, and the written file is read back with giflib.
+#include <gif_lib.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input_driver.h"
+#include "tarnwick.h"
+
+namespace {
+using input_driver::holdKeys;
+using input_driver::Key;
+using input_driver::releaseKeys;
+
+constexpr Key Ctrl{"ctrl", KEY_LEFT_CONTROL}, F12{"F12", KEY_F12};
+
+std::vector<std::string> logLines;
+void keepLog(int level, const char* text, va_list args) {
+  char line[512];
+  vsnprintf(line, sizeof line, text, args);
+  logLines.push_back(std::to_string(level) + " " + line);
+}
+bool logged(const std::string& line) {
+  for (const std::string& l : logLines) {
+    if (l.find(line) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// One frame: a background colour with a green square in the top-left corner,
+// the recorder's step right before the frame is shown, as the game runs it.
+void frame(Color background) {
+  BeginDrawing();
+  ClearBackground(background);
+  DrawRectangle(0, 0, 100, 100, GREEN);
+  updateGifRecording();
+  EndDrawing();
+}
+
+// Frames of one colour until at least `seconds` of frame time have passed;
+// returns the frame time that the recorder saw.
+float framesFor(Color background, float seconds) {
+  float seen = 0.0f;
+  while (seen < seconds) {
+    frame(background);
+    seen += GetFrameTime();
+  }
+  return seen;
+}
+
+void pressCtrlF12(Color background) {
+  holdKeys({Ctrl, F12});
+  frame(background);
+  releaseKeys({Ctrl, F12});
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
+
+GifFile readGif(const std::string& name) {
+  int error = 0;
+  GifFile gif(DGifOpenFileName(name.c_str(), &error));
+  if (!gif) {
+    ADD_FAILURE() << name << ": " << GifErrorString(error);
+    return gif;
+  }
+  if (DGifSlurp(gif.get()) != GIF_OK) {
+    ADD_FAILURE() << name << ": " << GifErrorString(gif->Error);
+    return nullptr;
+  }
+  return gif;
+}
+
+Color pixel(const GifFileType& gif, int image, int x, int y) {
+  const SavedImage& saved = gif.SavedImages[image];
+  const ColorMapObject* map = saved.ImageDesc.ColorMap != nullptr ? saved.ImageDesc.ColorMap : gif.SColorMap;
+  const GifColorType c = map->Colors[saved.RasterBits[y * saved.ImageDesc.Width + x]];
+  return {c.Red, c.Green, c.Blue, 255};
+}
+
+// The palette keeps five bits of each channel.
+::testing::AssertionResult near(Color got, Color want) {
+  const auto off = [](unsigned char a, unsigned char b) { return std::abs(int{a} - int{b}) > 8; };
+  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
+    return ::testing::AssertionFailure() << "got (" << int{got.r} << ", " << int{got.g} << ", " << int{got.b}
+                                         << "), want (" << int{want.r} << ", " << int{want.g} << ", " << int{want.b}
+                                         << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int delayOf(const GifFileType& gif, int image) {
+  GraphicsControlBlock timing{};
+  if (DGifSavedExtensionToGCB(const_cast<GifFileType*>(&gif), image, &timing) != GIF_OK) return -1;
+  return timing.DelayTime;
+}
+
+class GifRecordingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    input_driver::openWindow(1920, 1080, "tarnwick gif test");
+    SetTargetFPS(60);
+  }
+  static void TearDownTestSuite() { input_driver::closeWindow(); }
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnwick-gif-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(folder);  // the recorder writes into the working directory
+    logLines.clear();
+    SetTraceLogLevel(LOG_INFO);
+    SetTraceLogCallback(keepLog);
+  }
+  void TearDown() override {
+    SetTraceLogCallback(nullptr);
+    SetTraceLogLevel(LOG_WARNING);
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder, home;
+};
+
+TEST_F(GifRecordingTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow) {
+  // A name that cannot be written: the first recording is refused with a warning.
+  std::filesystem::create_directory("screenrec001.gif");
+  framesFor(RED, 0.2f);
+  pressCtrlF12(RED);
+  EXPECT_TRUE(logged("screenrec001.gif] Animated GIF recording failed while opening the file"));
+  framesFor(RED, 0.2f);
+
+  // The next press starts screenrec002.gif with the frame of the press.
+  pressCtrlF12(BLUE);
+  EXPECT_TRUE(logged("3 SYSTEM: Start animated GIF recording: screenrec002.gif"));
+  const float played = framesFor(YELLOW, 0.45f);
+  EXPECT_FALSE(logged("Finish animated GIF recording"));
+  pressCtrlF12(YELLOW);
+  EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec002.gif"));
+  framesFor(RED, 0.3f);  // not recording: nothing more is written
+
+  GifFile gif = readGif("screenrec002.gif");
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->SWidth, GetRenderWidth());
+  EXPECT_EQ(gif->SHeight, GetRenderHeight());
+  // The press frame, then about one picture a tenth of a second, never more.
+  ASSERT_GE(gif->ImageCount, 2);
+  EXPECT_LE(gif->ImageCount, 2 + static_cast<int>(played / 0.1f));
+  EXPECT_TRUE(near(pixel(*gif, 0, 10, 10), GREEN));
+  EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
+  for (int image = 1; image < gif->ImageCount; ++image) {
+    EXPECT_TRUE(near(pixel(*gif, image, 1000, 500), YELLOW)) << "picture " << image;
+    EXPECT_TRUE(near(pixel(*gif, image, 99, 99), GREEN)) << "picture " << image;
+    EXPECT_TRUE(near(pixel(*gif, image, 100, 100), YELLOW)) << "picture " << image;
+  }
+  for (int image = 0; image < gif->ImageCount; ++image) EXPECT_EQ(delayOf(*gif, image), 10) << "picture " << image;
+  // Plays in a loop, as raylib's recordings did.
+  const SavedImage& first = gif->SavedImages[0];
+  bool loops = false;
+  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& block = first.ExtensionBlocks[i];
+    loops |= block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+             std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0";
+  }
+  EXPECT_TRUE(loops);
+
+  // A second recording gets the next number; a recording of one picture is a GIF too.
+  pressCtrlF12(BLUE);
+  pressCtrlF12(BLUE);
+  EXPECT_TRUE(logged("Finish animated GIF recording: screenrec003.gif"));
+  GifFile second = readGif("screenrec003.gif");
+  ASSERT_TRUE(second);
+  EXPECT_GE(second->ImageCount, 1);
+  EXPECT_TRUE(near(pixel(*second, 0, 1000, 500), BLUE));
+}
+
+TEST_F(GifRecordingTest, F12AloneRecordsNothing) {
+  holdKeys({F12});
+  frame(BLUE);
+  releaseKeys({F12});
+  framesFor(BLUE, 0.2f);
+  EXPECT_FALSE(logged("animated GIF"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_NE(entry.path().extension(), ".gif") << entry.path();
+  }
+}
+}  // namespace
