@@ -255,6 +255,16 @@ TEST_F(TeamUpdateTest, MinerOrderedToRetreatFinishesThisFramesMiningFirst) {
   EXPECT_EQ(own(Team::player, 0).timer, 0.0f);
 }
 
+TEST_F(TeamUpdateTest, PayoutStopsAtTheLargestGoldInsteadOfWrappingAround) {
+  Unit miner = makeUnit(UnitType::miner, {275, 0}, UnitState::mine);
+  miner.timer = 12.0f;
+  addUnit(Team::player, miner);
+  gold[Team::player] = std::numeric_limits<std::uint32_t>::max() - 100;
+  pass(Team::player);
+  EXPECT_EQ(gold[Team::player], std::numeric_limits<std::uint32_t>::max());
+  EXPECT_TRUE(own(Team::player, 0).paidOut);
+}
+
 TEST_F(TeamUpdateTest, WalkingMinerStartsMiningWithin25PxOfItsSpot) {
   struct Case {
     Team team;
