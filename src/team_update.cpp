@@ -31,7 +31,7 @@ float rallyX(UnitType type) {
   return ranged ? computerRangedRallyX : computerRallyX;
 }
 
-// Back toward the own base, but not past the edge of the field.
+// Back toward the own base, but no farther than 300 px beyond the field's end.
 Vector2 retreatTarget(const Unit& unit) {
   const float x = playerPass() ? std::max(unit.position.x - retreatStep, -300.0f)
                                : std::min(unit.position.x + retreatStep, 5300.0f);
@@ -52,7 +52,7 @@ Unit withTarget(Unit unit) {
 }
 
 // A point within the unit's range gives one draw; at or above the threshold the
-// unit stops where it stands and attacks.
+// unit attacks, a walking one stopping where it stands.
 Unit attackOnLuckyDraw(Unit unit, Vector2 point, float threshold, bool stopThere) {
   if (!(Vector2Distance(point, unit.position) <= statsOf(unit.type).range)) return unit;
   if (randomFloat() < threshold) return unit;
