@@ -216,6 +216,15 @@ def ground_details(rng):
     """Details of the ground as (left, right, svg), the same in both pictures'
     world coordinates; each goes to the picture it fits in."""
     items = []
+    # lighter and darker patches of dirt
+    x = -100.0
+    while x < VIEW_W:
+        w = rng.uniform(200, 520)
+        y = rng.uniform(40, 380)
+        colour = rng.pick(["#ccaa74", "#e0c594", "#c8a46e"])
+        patch = smooth_d([(x, y), (x + w * 0.3, y - 30), (x + w * 0.7, y - 24), (x + w, y + 4), (x + w * 0.6, y + 30), (x + w * 0.2, y + 26)], tension=0.8)
+        items.append((x, x + w, f'<path d="{patch}" fill="{colour}"/>'))
+        x += rng.uniform(150, 420)
     # ruts along the road
     x = -60.0
     while x < VIEW_W:
@@ -237,11 +246,17 @@ def ground_details(rng):
             s = rng.uniform(0.7, 1.2)
             items.append((x - 30 * s, x + 30 * s, tuft(x, edge_y, s)))
         x += rng.uniform(70, 200)
+    # stretches of a rail fence below the road
+    x = rng.uniform(200, 600)
+    while x < VIEW_W:
+        w = rng.uniform(260, 520)
+        items.append((x - 10, x + w + 10, fence(x, w, road_edge(x + 777, ROAD_BOTTOM) + 70)))
+        x += w + rng.uniform(500, 1100)
     # the foreground: bushes, rocks, flowers and grass below the road
     x = 40.0
     while x < VIEW_W:
         kind = rng.next() % 5
-        y = rng.uniform(ROAD_BOTTOM + 70, VIEW_BOTTOM - 30)
+        y = rng.uniform(ROAD_BOTTOM + 60, VIEW_BOTTOM - 30) if rng.next() % 2 else rng.uniform(ROAD_BOTTOM + 60, ROAD_BOTTOM + 220)
         s = rng.uniform(0.8, 1.4)
         if kind == 0:
             circles = [(x, y - 30 * s, 40 * s), (x - 44 * s, y - 10 * s, 32 * s), (x + 46 * s, y - 12 * s, 34 * s)]
@@ -253,8 +268,20 @@ def ground_details(rng):
             items.append((x - 30, x + 30, flowers(x, y, rng)))
         else:
             items.append((x - 36 * s, x + 36 * s, tuft(x, y, s * 1.3)))
-        x += rng.uniform(90, 230)
+        x += rng.uniform(70, 200)
     return items
+
+
+def fence(x0, width, bottom):
+    posts = max(2, int(width // 130) + 1)
+    step = width / (posts - 1)
+    out = []
+    for rail_y in (bottom - 56, bottom - 26):
+        out.append(toned(poly_d([(x0, rail_y - 7), (x0 + width, rail_y - 9), (x0 + width, rail_y + 7), (x0, rail_y + 9)]), "#a87a4a", "#4f3620", 5))
+    for k in range(posts):
+        px = x0 + k * step
+        out.append(toned(poly_d([(px - 10, bottom), (px - 10, bottom - 70), (px, bottom - 82), (px + 10, bottom - 70), (px + 10, bottom)]), "#b8885a", "#4f3620", 5))
+    return "".join(out)
 
 
 def tuft(x, y, s):
