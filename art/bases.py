@@ -13,7 +13,6 @@ from svgkit import (
     ellipse_d,
     group,
     line,
-    num,
     poly_d,
     polar,
     shaded,
@@ -182,7 +181,7 @@ def projectile():
 
 def grave():
     """A tombstone on a fresh mound, in an 800 x 800 picture shown at 200 x 200."""
-    parts = [f'<ellipse cx="400" cy="766" rx="250" ry="26" fill="#000000" fill-opacity="0.25"/>']
+    parts = ['<ellipse cx="400" cy="766" rx="250" ry="26" fill="#000000" fill-opacity="0.25"/>']
     stone = "M270 740 L270 470 A130 130 0 0 1 530 470 L530 740 Z"
     parts.append(shaded(stone, "#a8a4b2", [(poly_d([(270, 300), (330, 300), (330, 760), (270, 760)]), "#84808f"), (ellipse_d(470, 430, 40, 60), "#c9c6d2")]))
     parts.append(line([(400, 420), (400, 620)], INK, 34) + line([(340, 480), (460, 480)], INK, 34))
@@ -198,7 +197,7 @@ def alternate():
     """The one alternate picture: a cheerful jelly blob, 800 x 800, standing on
     the bottom edge so that it also reads as a unit where it replaces a sheet."""
     body = smooth_d([(150, 780), (130, 600), (210, 380), (400, 250), (590, 380), (670, 600), (650, 780)], tension=0.9)
-    parts = [f'<ellipse cx="400" cy="774" rx="280" ry="22" fill="#000000" fill-opacity="0.25"/>']
+    parts = ['<ellipse cx="400" cy="774" rx="280" ry="22" fill="#000000" fill-opacity="0.25"/>']
     parts.append(
         shaded(
             body,

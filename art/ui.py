@@ -153,7 +153,7 @@ def command_icon(kind):
     grey tint of the commands not in force dims it clearly."""
     text, colour = COMMANDS[kind]
     body = [f'<rect x="2" y="2" width="216" height="26" rx="8" fill="{colour}" stroke="{INK}" stroke-width="3"/>']
-    body.append(f'<rect x="6" y="5" width="208" height="6" rx="3" fill="#ffffff" fill-opacity="0.3"/>')
+    body.append('<rect x="6" y="5" width="208" height="6" rx="3" fill="#ffffff" fill-opacity="0.3"/>')
     if kind == "retreat":
         symbol = poly_d([(8, 15), (20, 5), (20, 11), (34, 11), (34, 19), (20, 19), (20, 25)])
     elif kind == "defend":
