@@ -1,0 +1,298 @@
+// The real tarnwick program on a private X display, played with xdotool: a click
+// on the miner button, the keys I and 3, F12 screenshots that show the bar's
+// changed state, and Ctrl+F12 recordings that leave readable GIF files, also
+// when the window is closed while recording.
+//
+// A screenshot serves as a frame barrier: raylib saves it in the frame whose
+// input poll saw F12 go down, so every key or button pressed before F12 has been
+// seen by then, and the game acts on it in the next frame.
+#include <gif_lib.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "input_driver.h"
+
+namespace {
+namespace fs = std::filesystem;
+using input_driver::outputOf;
+using input_driver::xdo;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The pixels of a rectangle of two screenshots.
+struct Area {
+  int left, top, right, bottom;  // right and bottom excluded
+};
+
+double meanBrightness(const Image& shot, Area a) {
+  double sum = 0;
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      const Color c = GetImageColor(shot, x, y);
+      sum += c.r + c.g + c.b;
+    }
+  }
+  return sum / (3.0 * (a.right - a.left) * (a.bottom - a.top));
+}
+
+int changedPixels(const Image& before, const Image& after, Area a) {
+  int changed = 0;
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      const Color b = GetImageColor(before, x, y), c = GetImageColor(after, x, y);
+      changed += b.r != c.r || b.g != c.g || b.b != c.b;
+    }
+  }
+  return changed;
+}
+
+// The mean colour of an area, whatever holds the pixels.
+Vector3 meanColour(Area a, const std::function<Color(int, int)>& pixel) {
+  Vector3 sum{0, 0, 0};
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      const Color c = pixel(x, y);
+      sum.x += c.r, sum.y += c.g, sum.z += c.b;
+    }
+  }
+  const float n = static_cast<float>((a.right - a.left) * (a.bottom - a.top));
+  return {sum.x / n, sum.y / n, sum.z / n};
+}
+
+float colourDistance(Vector3 a, Vector3 b) {
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
+}
+
+bool black(Color c) { return c.r < 24 && c.g < 24 && c.b < 24; }
+
+// Pixels that are black after and were not before: text drawn in black.
+int newBlackPixels(const Image& before, const Image& after, Area a) {
+  int appeared = 0;
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      appeared += black(GetImageColor(after, x, y)) && !black(GetImageColor(before, x, y));
+    }
+  }
+  return appeared;
+}
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(input_driver::startPrivateDisplay()) << "Xvfb did not start";
+    SetTraceLogLevel(LOG_WARNING);
+    char pattern[] = "/tmp/tarnwick-play-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    // The game reads its pictures from ./assets and writes its files into the working directory.
+    fs::create_directory_symlink(fs::path(TARNWICK_SOURCE_DIR) / "assets", folder / "assets");
+  }
+
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    input_driver::stopPrivateDisplay();
+    if (HasFailure()) {
+      std::fprintf(stderr, "files of the run kept in %s\n", folder.c_str());
+    } else {
+      fs::remove_all(folder);
+    }
+  }
+
+  void startGame() {
+    const std::string program = std::string(TARNWICK_BINARY_DIR) + "/tarnwick";
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  std::string log() const { return readFile(folder / "out.txt"); }
+
+  // False once the game has ended; its exit status is then in `status`.
+  bool running() {
+    if (pid <= 0) return false;
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return true;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    pid = -1;
+    return false;
+  }
+
+  // Waits (20 s at most) for `done`; fails when the game ends first.
+  bool waitFor(const std::function<bool()>& done, const std::string& what) {
+    for (int i = 0; i < 1000; ++i) {
+      if (done()) return true;
+      if (!running()) {
+        ADD_FAILURE() << "the game ended (status " << status << ") before " << what << "\n" << log();
+        return false;
+      }
+      usleep(20'000);
+    }
+    ADD_FAILURE() << "timed out waiting for " << what << "\n" << log();
+    return false;
+  }
+
+  bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
+
+  // F12 down until raylib reports the screenshot saved; returns its name.
+  std::string screenshot() {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot%03d.png", shots++);
+    xdo("keydown F12");
+    waitFor([&] { return logged(std::string(name) + "] Screenshot taken successfully"); }, name);
+    xdo("keyup F12");
+    return name;
+  }
+
+  Image loadShot(const std::string& name) {
+    Image shot = LoadImage((folder / name).c_str());
+    EXPECT_EQ(shot.width, 1920) << name;
+    EXPECT_EQ(shot.height, 1080) << name;
+    return shot;
+  }
+
+  GifFileType* readGif(const std::string& name) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((folder / name).c_str(), &error);
+    if (gif == nullptr) {
+      ADD_FAILURE() << name << ": " << GifErrorString(error);
+      return nullptr;
+    }
+    if (DGifSlurp(gif) != GIF_OK) {
+      ADD_FAILURE() << name << ": " << GifErrorString(gif->Error);
+      DGifCloseFile(gif, &error);
+      return nullptr;
+    }
+    return gif;
+  }
+
+  // Ctrl+F12, held until the screenshot raylib takes of the same press is saved.
+  void ctrlF12() {
+    xdo("keydown ctrl");
+    screenshot();
+    xdo("keyup ctrl");
+  }
+
+  fs::path folder;
+  pid_t pid = -1;
+  int status = -1;
+  int shots = 0;
+};
+
+TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
+  startGame();
+  std::string window;
+  waitFor(
+      [&] {
+        window = outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                          " --name '^tollgrove$' 2>/dev/null | head -n 1");
+        return !window.empty();
+      },
+      "the game's window");
+  ASSERT_FALSE(window.empty());
+  waitFor(
+      [&] { return outputOf("xdotool getwindowgeometry " + window).find("Geometry: 1920x1080") != std::string::npos; },
+      "the fullscreen window");
+  xdo("windowfocus " + window);
+
+  // The bar at start: the start-up miner queued, defend lit.
+  const std::string start = screenshot();
+
+  // A click on the miner button; pressed before the barrier's F12, handled right after it.
+  xdo("mousemove --window " + window + " 400 75");
+  xdo("mousedown 1");
+  screenshot();
+  xdo("mouseup 1");
+  const std::string clicked = screenshot();
+
+  xdo("keydown i");
+  screenshot();
+  xdo("keyup i");
+  xdo("keydown 3");
+  screenshot();
+  xdo("keyup 3");
+  const std::string after = screenshot();
+
+  {
+    Image first = loadShot(start), second = loadShot(clicked), last = loadShot(after);
+    // Miner button: the count went from 1 to 2.
+    EXPECT_GT(changedPixels(first, second, {360, 100, 420, 145}), 20) << "miner count";
+    // Melee button: a count appeared.
+    EXPECT_GT(newBlackPixels(first, last, {560, 100, 620, 145}), 20) << "melee count";
+    // Attack is lit now, defend no longer.
+    EXPECT_GT(meanBrightness(last, {1100, 80, 1320, 110}), meanBrightness(first, {1100, 80, 1320, 110}) + 5)
+        << "attack icon";
+    EXPECT_LT(meanBrightness(last, {1100, 50, 1320, 80}), meanBrightness(first, {1100, 50, 1320, 80}) - 5)
+        << "defend icon";
+    EXPECT_GT(changedPixels(first, last, {1400, 45, 1600, 100}), 20) << "gold";
+    // Nothing was bought for the ranged button.
+    EXPECT_EQ(changedPixels(first, last, {700, 0, 900, 150}), 0) << "ranged button";
+    UnloadImage(first);
+    UnloadImage(second);
+    UnloadImage(last);
+  }
+
+  // Ctrl+F12 starts a recording and Ctrl+F12 finishes the file.
+  ctrlF12();
+  waitFor([&] { return logged("Start animated GIF recording: screenrec001.gif"); }, "the recording to start");
+  ctrlF12();
+  waitFor([&] { return logged("Finish animated GIF recording: screenrec001.gif"); }, "the recording to finish");
+  if (GifFileType* gif = readGif("screenrec001.gif")) {
+    EXPECT_EQ(gif->SWidth, 1920);
+    EXPECT_EQ(gif->SHeight, 1080);
+    EXPECT_GE(gif->ImageCount, 1);
+    // Its first picture shows the bar as the screenshots did: attack lit.
+    const SavedImage& picture = gif->SavedImages[0];
+    ASSERT_NE(picture.ImageDesc.ColorMap, nullptr);
+    const Area attack{1100, 80, 1320, 110};
+    Image lit = loadShot(after), unlit = loadShot(start);
+    const Vector3 recorded = meanColour(attack, [&](int x, int y) {
+      const GifColorType c = picture.ImageDesc.ColorMap->Colors[picture.RasterBits[y * gif->SWidth + x]];
+      return Color{c.Red, c.Green, c.Blue, 255};
+    });
+    const auto colourOf = [](const Image& shot) { return [&shot](int x, int y) { return GetImageColor(shot, x, y); }; };
+    const float toLit = colourDistance(recorded, meanColour(attack, colourOf(lit)));
+    const float toUnlit = colourDistance(recorded, meanColour(attack, colourOf(unlit)));
+    EXPECT_LT(toLit, 30.0f) << "the recorded attack icon unlike the screenshot's (palette of 256 colours)";
+    EXPECT_LT(toLit, toUnlit) << "the recorded attack icon is not the lit one";
+    UnloadImage(lit);
+    UnloadImage(unlit);
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+
+  // Closing the window while recording still leaves a complete file.
+  ctrlF12();
+  waitFor([&] { return logged("Start animated GIF recording: screenrec002.gif"); }, "the second recording");
+  xdo("keydown Escape");
+  for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+  xdo("keyup Escape");
+  ASSERT_FALSE(running()) << "the game did not end after Esc";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readFile(folder / "err.txt"), "");
+  EXPECT_TRUE(logged("Finish animated GIF recording: screenrec002.gif"));
+  if (GifFileType* gif = readGif("screenrec002.gif")) {
+    EXPECT_GE(gif->ImageCount, 1);
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+}
+}  // namespace
