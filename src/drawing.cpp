@@ -94,15 +94,27 @@ void drawBackground() {
   drawBase(Team::computer, textureComputerBase, textureComputerBaseDead, computerBaseCorner, column);
 }
 
-void drawTeam(Team team) {
+namespace {
+// One pass of the drawing over a team: tick and sort its units, draw them when
+// asked, then (from the player's pass) the computer's pass, which ends with the
+// shots and graves.
+void teamPass(Team team, bool draw) {
   tickAnimation(team);
   sortByDepth(team);
-  for (const Unit& unit : units[team]) drawUnit(unit, team);
+  if (draw) {
+    for (const Unit& unit : units[team]) drawUnit(unit, team);
+  }
   if (team == Team::player) {
     // The computer's pass draws over the player's units, then shots and graves.
-    drawTeam(Team::computer);
+    teamPass(Team::computer, draw);
     return;
   }
+  if (!draw) return;
   drawProjectiles();
   if (alternateArtActive) drawGraves();
 }
+}  // namespace
+
+void drawTeam(Team team) { teamPass(team, true); }
+
+void tickAndSortTeams() { teamPass(Team::player, false); }

@@ -24,6 +24,11 @@ Status startUp(bool alternateArt) {
   const int height = GetMonitorHeight(monitor);
   SetWindowSize(width, height);
   ToggleFullscreen();
+  if (auto s = queueFirstMiners(); !s) return passUp(s.error());
+  return {};
+}
+
+Status queueFirstMiners() {
   if (auto bought = enqueueUnit(UnitType::miner, Team::player); !bought) return passUp(bought.error());
   if (auto bought = enqueueUnit(UnitType::miner, Team::computer); !bought) return passUp(bought.error());
   return {};

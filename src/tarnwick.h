@@ -298,6 +298,8 @@ float timeStep(float frameTime);
 // Start-up after the window is open: camera, generator, pictures, fullscreen,
 // the first miners.
 Status startUp(bool alternateArt);
+// The last step of start-up: one miner queued for each team.
+Status queueFirstMiners();
 // The steps of one frame that do not draw, from the time step to the test of
 // the bases.
 Status simulateFrame(float frameTime);
@@ -390,6 +392,9 @@ void sortByDepth(Team team);
 bool byYAscending(const Unit& a, const Unit& b);
 void drawBackground();
 void drawTeam(Team team);
+// What the drawing of a frame changes in the world, without drawing anything:
+// the animation tick and depth sort of both teams, in drawTeam's order.
+void tickAndSortTeams();
 
 // ---------------------------------------------------------------------------
 // Camera
