@@ -8,7 +8,11 @@
 bool hudVisible;
 bool gameOver;
 
-float timeStep(float frameTime) { return frameTime < 1.0f ? frameTime : 1.0f; }  // NaN fails the test
+float timeStep(float frameTime) {
+  if (!(frameTime < 1.0f)) return 1.0f;  // NaN fails the test too
+  // No clock runs backward: a frame time below 0 would wind every timer back.
+  return frameTime > 0.0f ? frameTime : 0.0f;
+}
 
 void pollInput() { pollActions(); }
 

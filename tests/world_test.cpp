@@ -115,11 +115,18 @@ TEST(Helpers, InsertionSortIsStable) {
   EXPECT_EQ(items, (std::array<std::pair<int, char>, 6>{{{1, 'b'}, {1, 'e'}, {2, 'd'}, {3, 'a'}, {3, 'c'}, {3, 'f'}}}));
 }
 
-TEST(Helpers, TimeStepIsCappedAtOneSecond) {
+TEST(Helpers, TimeStepIsCappedAtOneSecondAndNeverNegative) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const std::array<std::pair<float, float>, 6> cases{{{0.0f, 0.0f}, {0.5f, 0.5f}, {0.999f, 0.999f},
-                                                      {1.0f, 1.0f}, {3.0f, 1.0f}, {inf, 1.0f}}};
+  const std::array<std::pair<float, float>, 9> cases{{{0.0f, 0.0f},
+                                                      {0.5f, 0.5f},
+                                                      {0.999f, 0.999f},
+                                                      {1.0f, 1.0f},
+                                                      {3.0f, 1.0f},
+                                                      {inf, 1.0f},
+                                                      {-1.0f / 60, 0.0f},
+                                                      {-1e30f, 0.0f},
+                                                      {-inf, 0.0f}}};
   for (auto [in, out] : cases) EXPECT_EQ(timeStep(in), out) << in;
   EXPECT_EQ(timeStep(nan), 1.0f);
 }
