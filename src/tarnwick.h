@@ -196,11 +196,19 @@ T removeAt(List<T>& list, std::size_t i, std::source_location where = std::sourc
 }
 
 // Stable insertion sort: each element moves toward the front one place at a time
-// while `precedes(element, elementBefore)` holds.
+// while `precedes(element, elementBefore)` holds. The element is held aside and
+// the ones it passes move up behind it, one copy per place instead of a swap.
 template <class T, class Precedes>
 void insertionSort(std::span<T> list, Precedes precedes) {
   for (std::size_t i = 1; i < list.size(); ++i) {
-    for (std::size_t j = i; j > 0 && precedes(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+    if (!precedes(list[i], list[i - 1])) continue;
+    T moving = std::move(list[i]);
+    std::size_t j = i;
+    do {
+      list[j] = std::move(list[j - 1]);
+      --j;
+    } while (j > 0 && precedes(moving, list[j - 1]));
+    list[j] = std::move(moving);
   }
 }
 

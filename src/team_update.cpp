@@ -215,7 +215,13 @@ bool byXDescending(const Unit& a, const Unit& b) { return a.position.x > b.posit
 bool byXAscending(const Unit& a, const Unit& b) { return a.position.x < b.position.x; }
 
 void sortByFront(Team team) {
-  insertionSort(std::span<Unit>(units[team]), team == Team::player ? byXDescending : byXAscending);
+  const std::span<Unit> list(units[team]);
+  // One call per key, so that the key is known where the sort runs.
+  if (team == Team::player) {
+    insertionSort(list, byXDescending);
+  } else {
+    insertionSort(list, byXAscending);
+  }
 }
 
 Status updateTeam(Team team) {

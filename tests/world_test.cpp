@@ -113,6 +113,15 @@ TEST(Helpers, InsertionSortIsStable) {
   std::array<std::pair<int, char>, 6> items{{{3, 'a'}, {1, 'b'}, {3, 'c'}, {2, 'd'}, {1, 'e'}, {3, 'f'}}};
   insertionSort(std::span<std::pair<int, char>>(items), [](auto& a, auto& b) { return a.first < b.first; });
   EXPECT_EQ(items, (std::array<std::pair<int, char>, 6>{{{1, 'b'}, {1, 'e'}, {2, 'd'}, {3, 'a'}, {3, 'c'}, {3, 'f'}}}));
+  // Elements move one place at a time: one that compares false with all (NaN)
+  // neither moves nor lets any other pass it; each side of it is sorted alone.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::array<float, 6> keys{3.0f, 2.0f, nan, 1.0f, 0.5f, 4.0f};
+  insertionSort(std::span<float>(keys), [](float a, float b) { return a < b; });
+  EXPECT_EQ(keys[0], 2.0f);
+  EXPECT_EQ(keys[1], 3.0f);
+  EXPECT_TRUE(std::isnan(keys[2]));
+  EXPECT_EQ((std::array<float, 3>{keys[3], keys[4], keys[5]}), (std::array<float, 3>{0.5f, 1.0f, 4.0f}));
 }
 
 TEST(Helpers, TimeStepIsCappedAtOneSecondAndNeverNegative) {
