@@ -26,7 +26,11 @@
 #include "invariants.h"
 
 namespace {
-constexpr std::uint64_t maxFrames = 10'000;  // per input, to keep each run short
+// Each run is kept short: at most this many frames, and it ends once a team
+// has this many units (long time steps build armies fast; large battles are
+// the soak run's and the benchmarks').
+constexpr std::uint64_t maxFrames = 5'000;
+constexpr std::uint32_t maxUnitsPerTeam = 300;
 
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr std::array<float, 16> stepTable{0.0f, 1.0f / 120, 1.0f / 60,  1.0f / 30,
@@ -126,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto s = startWithoutWindow(in.little(8)); !s) stop("start-up returned an error code");
   InvariantWatch watch;
   std::uint64_t frames = 0;
-  while (!in.done() && frames < maxFrames) {
+  const auto armiesSmall = [] {
+    return unitCount[Team::player] <= maxUnitsPerTeam && unitCount[Team::computer] <= maxUnitsPerTeam;
+  };
+  while (!in.done() && frames < maxFrames && armiesSmall()) {
     const std::uint8_t step = in.byte();
     float frameTime = stepTable[step & 0x0f];
     if ((step & 0x10) != 0) {
@@ -142,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto y = static_cast<std::int16_t>(in.little(2));
       play(mousePosition, x, y);
     }
-    for (int r = 0; r < repeat && frames < maxFrames; ++r, ++frames) {
+    for (int r = 0; r < repeat && frames < maxFrames && armiesSmall(); ++r, ++frames) {
       // raylib's previous-frame state never moves on without a window, so a
       // held button or H key would read as pressed in every frame: press once.
       const bool first = r == 0;
