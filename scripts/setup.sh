@@ -17,7 +17,7 @@ packages=(
   libgl-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   xvfb xauth xdotool x11-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
 )
 
 as_root() {
