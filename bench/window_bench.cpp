@@ -1,0 +1,296 @@
+// The game against raylib alone, in real windows (run it under a display, e.g.
+// scripts/with-display.sh): start-up to the first shown frame with every
+// picture loaded; a drawn frame with 200 units a side; and the peak memory of
+// the running program. Each pair ends in a ratio, the game's cost over the
+// library's for the same work.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tarnwick.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The pictures start-up loads, in its order, with their slots: the alternate
+// picture for itself first, then the slots (slot 9 has none).
+struct Load {
+  int slot;  // -1: loaded for itself
+  const char* path;
+};
+constexpr std::array<Load, 24> startUpLoads{{
+    {-1, "assets/vemb/final.png"},
+    {textureComputerBase, "assets/orb.png"},
+    {texturePlayerBase, "assets/orb_alt.png"},
+    {textureBackground, "assets/bg.png"},
+    {textureFarBackground, "assets/bgbg.png"},
+    {textureBaseCrack, "assets/orb_crack.png"},
+    {textureProjectile, "assets/projectile.png"},
+    {textureHudBar, "assets/ui/hud.png"},
+    {textureMinerSheet, "assets/minersheet.png"},
+    {textureMeleeSheet, "assets/earthsheet.png"},
+    {textureRangedSheet, "assets/unisheet.png"},
+    {textureAttackIcon, "assets/ui/icm.png"},
+    {textureDefendIcon, "assets/ui/icm2.png"},
+    {textureRetreatIcon, "assets/ui/icm3.png"},
+    {textureMinerButton, "assets/ui/icon.png"},
+    {textureMeleeButton, "assets/ui/icon1.png"},
+    {textureRangedButton, "assets/ui/icon2.png"},
+    {textureCommandAreaIcon, "assets/ui/icon3.png"},
+    {textureLhr, "assets/ui/lhr.png"},
+    {textureRhb, "assets/ui/rhb.png"},
+    {texturePlayerBaseDead, "assets/orb_alt_dead.png"},
+    {textureComputerBaseDead, "assets/orb_dead.png"},
+    {textureGrave, "assets/grave.png"},
+    {textureAlternateArt, "assets/vemb/final.png"},
+}};
+using Pictures = std::array<Texture2D, textureSlotCount>;
+
+// The draws the game makes for the world as it stands, made directly with the
+// given pictures: the same cells, places and texts, without the game's own code
+// around them.
+void drawWorldWithRaylib(const Pictures& pictures) {
+  BeginDrawing();
+  ClearBackground(GRAY);
+  // The game's view as start-up sets it: the top-left of the field, at the lowest y.
+  BeginMode2D(Camera2D{{0.0f, 0.0f}, {0.0f, -500.0f}, 0.0f, 1.0f});
+  DrawTexture(pictures[textureFarBackground], 0, -900, WHITE);
+  DrawTexture(pictures[textureBackground], 1000, 0, WHITE);
+  const Rectangle orbColumn{150.0f * baseFrame, 0.0f, 150.0f, 300.0f};
+  DrawTextureRec(pictures[texturePlayerBase], orbColumn, {100.0f, -50.0f}, WHITE);
+  DrawTextureRec(pictures[textureComputerBase], orbColumn, {4850.0f, -50.0f}, WHITE);
+  for (Team team : {Team::player, Team::computer}) {
+    const float width = team == Team::player ? 800.0f : -800.0f;
+    for (const Unit& unit : units[team]) {
+      const int column = unit.type == UnitType::miner ? unit.animFrame % 2 : unit.animFrame;
+      const float row = 800.0f * static_cast<float>(ix(unit.type));
+      DrawTexturePro(pictures[textureMinerSheet + ix(unit.type)],
+                     {800.0f * static_cast<float>(column), row, width, 800.0f},
+                     {unit.position.x, unit.position.y, 200.0f, 200.0f}, {0.0f, 0.0f}, 0.0f, WHITE);
+    }
+  }
+  for (const Projectile& shot : projectiles) {
+    DrawTexturePro(pictures[textureProjectile], {0.0f, 0.0f, 72.0f, 40.0f},
+                   {shot.position.x, shot.position.y, 72.0f, 40.0f}, {0.0f, 0.0f},
+                   shot.team == Team::player ? 0.0f : 180.0f, WHITE);
+  }
+  EndMode2D();
+  DrawTexture(pictures[textureHudBar], 240, 0, WHITE);
+  DrawTexture(pictures[textureMinerButton], 300, 0, WHITE);
+  DrawTexture(pictures[textureMinerButton], 300, 0, GRAY);
+  DrawText("4.0", 340, 50, 40, BLACK);
+  DrawText("1", 360, 100, 40, BLACK);
+  DrawText("250", 360, 160, 40, YELLOW);
+  DrawTexture(pictures[textureMeleeButton], 500, 0, WHITE);
+  DrawText("150", 560, 160, 40, YELLOW);
+  DrawTexture(pictures[textureRangedButton], 700, 0, WHITE);
+  DrawText("350", 760, 160, 40, YELLOW);
+  DrawTexture(pictures[textureCommandAreaIcon], 900, 0, WHITE);
+  DrawTexture(pictures[textureRetreatIcon], 1100, 20, GRAY);
+  DrawTexture(pictures[textureDefendIcon], 1100, 50, WHITE);
+  DrawTexture(pictures[textureAttackIcon], 1100, 80, GRAY);
+  DrawText("500", 1400, 45, 50, YELLOW);
+  EndDrawing();
+}
+
+// What raylib alone does for the game's start-up: the same window, the same
+// pictures, fullscreen on the monitor, and the first frame shown as the game
+// shows it (the battlefield, bases and bar, no units yet).
+Pictures raylibStartUp(std::vector<Texture2D>& loaded) {
+  InitWindow(1000, 1000, "tollgrove");
+  SetTargetFPS(120);
+  Pictures pictures{};
+  for (const Load& load : startUpLoads) {
+    loaded.push_back(LoadTexture(load.path));
+    if (load.slot >= 0) pictures[static_cast<std::size_t>(load.slot)] = loaded.back();
+  }
+  const int monitor = GetCurrentMonitor();
+  SetWindowSize(GetMonitorWidth(monitor), GetMonitorHeight(monitor));
+  ToggleFullscreen();
+  drawWorldWithRaylib(pictures);
+  return pictures;
+}
+
+void startUpGame(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    InitWindow(1000, 1000, "tollgrove");
+    SetTargetFPS(120);
+    const bool started = startUp(false) && simulateFrame(GetFrameTime());
+    drawFrame();
+    state.SetIterationTime(secondsSince(start));
+    shutdown();
+    CloseWindow();
+    resetWorld();
+    if (!started) state.SkipWithError("start-up returned an error code");
+  }
+}
+
+void startUpRaylibAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::vector<Texture2D> loaded;
+    raylibStartUp(loaded);
+    state.SetIterationTime(secondsSince(start));
+    for (const Texture2D& texture : loaded) UnloadTexture(texture);
+    CloseWindow();
+  }
+}
+
+// The battle both drawn-frame benchmarks show, in one window for both: the
+// game started as the program starts it, with 200 units a side spread over the
+// screen in every state and column, and 40 shots in flight.
+void openBattleWindow() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  InitWindow(1000, 1000, "tollgrove");
+  if (!startUp(false)) std::abort();
+  for (Team team : {Team::player, Team::computer}) {
+    for (int i = 0; i < 200; ++i) {
+      const UnitType type = i % 10 == 0 ? UnitType::miner : i % 10 < 7 ? UnitType::melee : UnitType::ranged;
+      if (!spawnUnit(type, team)) std::abort();
+      Unit& unit = units[team].back();
+      unit.position = {randomFloat() * 1720.0f, -200.0f + randomFloat() * 400.0f};
+      unit.state = static_cast<UnitState>(i % 4);
+      const std::size_t s = ix(unit.state);
+      unit.animFrame =
+          static_cast<std::uint8_t>(stateFrameStart[s] + i % (stateFrameStart[s + 1] - stateFrameStart[s]));
+    }
+  }
+  for (int i = 0; i < 40; ++i) {
+    const Vector2 at{randomFloat() * 1800.0f, -150.0f + randomFloat() * 400.0f};
+    projectiles.push_back(Projectile{at, at, 4.0f, i % 2 == 0 ? Team::player : Team::computer});
+    ++projectileCount;
+  }
+}
+
+void drawnFrameGame(benchmark::State& state) {
+  openBattleWindow();
+  for (auto _ : state) drawFrame();
+  state.counters["units"] = static_cast<double>(units[Team::player].size() + units[Team::computer].size());
+}
+
+void drawnFrameRaylibAlone(benchmark::State& state) {
+  openBattleWindow();
+  for (auto _ : state) drawWorldWithRaylib(textures);
+}
+
+// Runs a program under the display for some seconds, then ends it; the peak
+// resident memory the system recorded for it, in MiB.
+double peakMemoryMiB(const std::vector<std::string>& command, unsigned seconds) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  sleep(seconds);
+  kill(child, SIGTERM);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+constexpr unsigned runningSeconds = 15;
+std::string selfPath;
+
+void peakMemoryGame(benchmark::State& state) {
+  for (auto _ : state) state.counters["peak MiB"] = peakMemoryMiB({TARNWICK_GAME}, runningSeconds);
+}
+
+void peakMemoryRaylibAlone(benchmark::State& state) {
+  for (auto _ : state) state.counters["peak MiB"] = peakMemoryMiB({selfPath, "--raylib-alone"}, runningSeconds);
+}
+
+// raylib alone as a program of its own: start-up as above, then the same frame
+// again and again, until it is ended.
+[[noreturn]] void runRaylibAlone() {
+  SetTraceLogLevel(LOG_WARNING);
+  std::vector<Texture2D> loaded;
+  const Pictures pictures = raylibStartUp(loaded);
+  for (;;) drawWorldWithRaylib(pictures);
+}
+
+// Prints each pair's ratio after the usual report: of the means when the runs
+// are repeated, else of the single runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if (run.run_type != Run::RT_Iteration && !mean) continue;
+      // "startUp/game/iterations:3/..." is kept as "startUp/game".
+      const std::string name = run.run_name.function_name;
+      const auto peak = run.counters.find("peak MiB");
+      Value& value = values[name];
+      if (value.mean && !mean) continue;
+      value = {peak != run.counters.end() ? double(peak->second) : run.GetAdjustedRealTime(), mean};
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const std::string pair : {"startUp", "drawnFrame", "peakMemory"}) {
+      const double game = values[pair + "/game"].amount, alone = values[pair + "/raylibAlone"].amount;
+      if (game > 0 && alone > 0) std::printf("%-12s game / raylib alone: %.3f\n", pair.c_str(), game / alone);
+    }
+  }
+
+ private:
+  struct Value {
+    double amount = 0.0;
+    bool mean = false;
+  };
+  std::map<std::string, Value> values;
+};
+}  // namespace
+
+BENCHMARK(startUpGame)->Name("startUp/game")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpRaylibAlone)
+    ->Name("startUp/raylibAlone")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(drawnFrameGame)->Name("drawnFrame/game")->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(drawnFrameRaylibAlone)
+    ->Name("drawnFrame/raylibAlone")
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(peakMemoryGame)->Name("peakMemory/game")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(peakMemoryRaylibAlone)
+    ->Name("peakMemory/raylibAlone")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+  if (chdir(TARNWICK_SOURCE_DIR) != 0) return 1;  // the pictures are found from the clone's top folder
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+  selfPath = self;
+  if (argc > 1 && std::strcmp(argv[1], "--raylib-alone") == 0) runRaylibAlone();
+  SetTraceLogLevel(LOG_WARNING);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
