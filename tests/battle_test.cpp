@@ -1,49 +1,25 @@
 // Whole frames: a small battle played for minutes with the world's invariants
 // checked after every frame, and the end of the battle in the frame a base falls,
 // with the end texts read back from the screen.
-#include <sstream>
-
 #include "combat_fixture.h"
+#include "headless_run.h"
+#include "invariants.h"
 
 namespace {
-// The non-drawing steps of a frame, then the animation and depth sort that the
-// drawing runs for each team.
+// One whole frame without a window: the frame's steps, then the drawing's
+// animation tick and depth sort.
 testing::AssertionResult runFrame(float dt) {
-  if (auto s = simulateFrame(dt); !s) return testing::AssertionFailure() << errorName(s.error().code);
-  for (Team team : {Team::player, Team::computer}) {
-    tickAnimation(team);
-    sortByDepth(team);
-  }
+  if (auto s = runFrameWithoutWindow(dt); !s) return testing::AssertionFailure() << errorName(s.error().code);
   return testing::AssertionSuccess();
 }
 
-// The invariants of the world state, with the first one broken.
-testing::AssertionResult worldIsSound() {
-  std::ostringstream broken;
-  for (Team team : {Team::player, Team::computer}) {
-    const int t = static_cast<int>(ix(team));
-    if (unitCount[team] != units[team].size()) broken << "team " << t << ": count " << unitCount[team] << "; ";
-    std::array<std::uint32_t, unitTypeCount> ofType{};
-    for (const Unit& unit : units[team]) {
-      if (ix(unit.type) >= unitTypeCount || ix(unit.state) > ix(UnitState::mine)) {
-        broken << "team " << t << ": type " << ix(unit.type) << " state " << ix(unit.state) << "; ";
-        continue;
-      }
-      ++ofType[ix(unit.type)];
-      if (unit.hp > statsOf(unit.type).hp) broken << "team " << t << ": hp " << unit.hp << " past its full hp; ";
-    }
-    if (ofType != typeCount[team]) broken << "team " << t << ": type counts; ";
-    if (typeCount[team][ix(UnitType::spare)] != 0) broken << "team " << t << ": a spare unit; ";
-    if (baseHp[team] > baseHpMax[team]) broken << "team " << t << ": base hp " << baseHp[team] << "; ";
-    if (ix(command[team]) > ix(TeamCommand::attack)) broken << "team " << t << ": command; ";
-    if (gold[team] > 1'000'000) broken << "team " << t << ": gold " << gold[team] << "; ";
-  }
-  if (projectileCount != projectiles.size()) broken << "shot count " << projectileCount << "; ";
-  for (const Projectile& shot : projectiles) {
-    if (ix(shot.team) > ix(Team::computer)) broken << "shot team " << ix(shot.team) << "; ";
-  }
-  if (broken.str().empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << broken.str();
+// The world's invariants after a frame, with every broken one.
+testing::AssertionResult worldIsSound(InvariantWatch& watch) {
+  const std::vector<std::string> broken = watch.check();
+  if (broken.empty()) return testing::AssertionSuccess();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  for (const std::string& line : broken) failure << line << "; ";
+  return failure;
 }
 }  // namespace
 
@@ -53,6 +29,7 @@ TEST_F(WorldTest, SmallBattleKeepsTheWorldSoundInEveryFrame) {
   gold[Team::player] += 2000;  // enough for a small army from the start
   const std::array<UnitType, 5> purchases{UnitType::melee, UnitType::ranged, UnitType::melee, UnitType::miner,
                                           UnitType::ranged};
+  InvariantWatch watch;
   std::size_t shotsSeen = 0, graveCount = 0;
   std::uint32_t lowestUnitHp = 300;
   int frame = 0, endFrame = -1;
@@ -65,7 +42,7 @@ TEST_F(WorldTest, SmallBattleKeepsTheWorldSoundInEveryFrame) {
     const std::uint32_t shotsBefore = projectileCount;
     // A steady 60 frames a second, with a slow frame now and then.
     ASSERT_TRUE(runFrame(frame % 997 == 0 ? 0.75f : 1.0f / 60));
-    ASSERT_TRUE(worldIsSound()) << "after frame " << frame;
+    ASSERT_TRUE(worldIsSound(watch)) << "after frame " << frame;
     if (projectileCount > shotsBefore) shotsSeen += projectileCount - shotsBefore;
     if (gameOver && endFrame < 0) {
       endFrame = frame;
