@@ -1,18 +1,19 @@
 // The game against raylib alone, in real windows (run it under a display, e.g.
 // scripts/with-display.sh): start-up to the first shown frame with every
 // picture loaded; a drawn frame with 200 units a side; and the peak memory of
-// the running program. Each pair ends in a ratio, the game's cost over the
-// library's for the same work.
+// the running program. The game and raylib alone take turns within each
+// benchmark, so that both meet the same load of the machine, and each
+// benchmark ends in the ratio of the two.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -121,31 +122,54 @@ Pictures raylibStartUp(std::vector<Texture2D>& loaded) {
   return pictures;
 }
 
-void startUpGame(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    InitWindow(1000, 1000, "tollgrove");
-    SetTargetFPS(120);
-    const bool started = startUp(false) && simulateFrame(GetFrameTime());
-    drawFrame();
-    state.SetIterationTime(secondsSince(start));
-    shutdown();
-    CloseWindow();
-    resetWorld();
-    if (!started) state.SkipWithError("start-up returned an error code");
-  }
+// The game's start-up as the program runs it, to its first shown frame.
+double gameStartUpSeconds() {
+  const auto start = Clock::now();
+  InitWindow(1000, 1000, "tollgrove");
+  SetTargetFPS(120);
+  const bool started = startUp(false) && simulateFrame(GetFrameTime());
+  drawFrame();
+  const double seconds = secondsSince(start);
+  shutdown();
+  CloseWindow();
+  resetWorld();
+  if (!started) std::abort();
+  return seconds;
 }
 
-void startUpRaylibAlone(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    std::vector<Texture2D> loaded;
-    raylibStartUp(loaded);
-    state.SetIterationTime(secondsSince(start));
-    for (const Texture2D& texture : loaded) UnloadTexture(texture);
-    CloseWindow();
-  }
+double raylibStartUpSeconds() {
+  const auto start = Clock::now();
+  std::vector<Texture2D> loaded;
+  raylibStartUp(loaded);
+  const double seconds = secondsSince(start);
+  for (const Texture2D& texture : loaded) UnloadTexture(texture);
+  CloseWindow();
+  return seconds;
 }
+
+// Runs the game's and raylib's measured step in turns, the one first in one
+// iteration second in the next; reports both means in milliseconds and their
+// ratio, with the game's time as the iteration time.
+template <class Game, class Alone>
+void inTurns(benchmark::State& state, Game game, Alone alone) {
+  double gameTotal = 0.0, aloneTotal = 0.0;
+  bool gameFirst = true;
+  for (auto _ : state) {
+    double gameSeconds = 0.0;
+    if (gameFirst) gameSeconds = game();
+    aloneTotal += alone();
+    if (!gameFirst) gameSeconds = game();
+    gameTotal += gameSeconds;
+    state.SetIterationTime(gameSeconds);
+    gameFirst = !gameFirst;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["game ms"] = 1000.0 * gameTotal / n;
+  state.counters["raylib alone ms"] = 1000.0 * aloneTotal / n;
+  state.counters["ratio"] = gameTotal / aloneTotal;
+}
+
+void startUpTime(benchmark::State& state) { inTurns(state, gameStartUpSeconds, raylibStartUpSeconds); }
 
 // The battle both drawn-frame benchmarks show, in one window for both: the
 // game started as the program starts it, with 200 units a side spread over the
@@ -175,15 +199,17 @@ void openBattleWindow() {
   }
 }
 
-void drawnFrameGame(benchmark::State& state) {
+void drawnFrameTime(benchmark::State& state) {
   openBattleWindow();
-  for (auto _ : state) drawFrame();
+  const auto timed = [](auto draw) {
+    return [draw] {
+      const auto start = Clock::now();
+      draw();
+      return secondsSince(start);
+    };
+  };
+  inTurns(state, timed(drawFrame), timed([] { drawWorldWithRaylib(textures); }));
   state.counters["units"] = static_cast<double>(units[Team::player].size() + units[Team::computer].size());
-}
-
-void drawnFrameRaylibAlone(benchmark::State& state) {
-  openBattleWindow();
-  for (auto _ : state) drawWorldWithRaylib(textures);
 }
 
 // Runs a program under the display for some seconds, then ends it; the peak
@@ -209,12 +235,15 @@ double peakMemoryMiB(const std::vector<std::string>& command, unsigned seconds) 
 constexpr unsigned runningSeconds = 15;
 std::string selfPath;
 
-void peakMemoryGame(benchmark::State& state) {
-  for (auto _ : state) state.counters["peak MiB"] = peakMemoryMiB({TARNWICK_GAME}, runningSeconds);
-}
-
-void peakMemoryRaylibAlone(benchmark::State& state) {
-  for (auto _ : state) state.counters["peak MiB"] = peakMemoryMiB({selfPath, "--raylib-alone"}, runningSeconds);
+void peakMemory(benchmark::State& state) {
+  double game = 0.0, alone = 0.0;
+  for (auto _ : state) {
+    game = std::max(game, peakMemoryMiB({TARNWICK_GAME}, runningSeconds));
+    alone = std::max(alone, peakMemoryMiB({selfPath, "--raylib-alone"}, runningSeconds));
+  }
+  state.counters["game MiB"] = game;
+  state.counters["raylib alone MiB"] = alone;
+  state.counters["ratio"] = game / alone;
 }
 
 // raylib alone as a program of its own: start-up as above, then the same frame
@@ -226,60 +255,11 @@ void peakMemoryRaylibAlone(benchmark::State& state) {
   for (;;) drawWorldWithRaylib(pictures);
 }
 
-// Prints each pair's ratio after the usual report: of the means when the runs
-// are repeated, else of the single runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-      if (run.run_type != Run::RT_Iteration && !mean) continue;
-      // "startUp/game/iterations:3/..." is kept as "startUp/game".
-      const std::string name = run.run_name.function_name;
-      const auto peak = run.counters.find("peak MiB");
-      Value& value = values[name];
-      if (value.mean && !mean) continue;
-      value = {peak != run.counters.end() ? double(peak->second) : run.GetAdjustedRealTime(), mean};
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const std::string pair : {"startUp", "drawnFrame", "peakMemory"}) {
-      const double game = values[pair + "/game"].amount, alone = values[pair + "/raylibAlone"].amount;
-      if (game > 0 && alone > 0) std::printf("%-12s game / raylib alone: %.3f\n", pair.c_str(), game / alone);
-    }
-  }
-
- private:
-  struct Value {
-    double amount = 0.0;
-    bool mean = false;
-  };
-  std::map<std::string, Value> values;
-};
 }  // namespace
 
-BENCHMARK(startUpGame)->Name("startUp/game")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(startUpRaylibAlone)
-    ->Name("startUp/raylibAlone")
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(drawnFrameGame)->Name("drawnFrame/game")->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(drawnFrameRaylibAlone)
-    ->Name("drawnFrame/raylibAlone")
-    ->MinTime(2.0)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(peakMemoryGame)->Name("peakMemory/game")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(peakMemoryRaylibAlone)
-    ->Name("peakMemory/raylibAlone")
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(startUpTime)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(drawnFrameTime)->MinTime(4.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(peakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   if (chdir(TARNWICK_SOURCE_DIR) != 0) return 1;  // the pictures are found from the clone's top folder
@@ -289,8 +269,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--raylib-alone") == 0) runRaylibAlone();
   SetTraceLogLevel(LOG_WARNING);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }
