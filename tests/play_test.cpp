@@ -76,6 +76,14 @@ float colourDistance(Vector3 a, Vector3 b) {
 
 bool black(Color c) { return c.r < 24 && c.g < 24 && c.b < 24; }
 
+int blackPixels(const Image& shot, Area a) {
+  int count = 0;
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) count += black(GetImageColor(shot, x, y));
+  }
+  return count;
+}
+
 // Pixels that are black after and were not before: text drawn in black.
 int newBlackPixels(const Image& before, const Image& after, Area a) {
   int appeared = 0;
@@ -213,18 +221,33 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
       "the fullscreen window");
   xdo("windowfocus " + window);
 
-  // The bar at start: the start-up miner queued, defend lit.
-  const std::string start = screenshot();
+  // The bar at start: defend lit, and no count on the miner button: the
+  // start-up miner is built first. Each check below reads the screenshot taken
+  // right after its input, before the purchase it shows could be built, however
+  // slowly the game runs beside the test.
+  const Area minerCount{360, 100, 420, 145};
+  std::string start;
+  waitFor(
+      [&] {
+        start = screenshot();
+        Image shot = loadShot(start);
+        const bool noCount = blackPixels(shot, minerCount) == 0;
+        UnloadImage(shot);
+        return noCount;
+      },
+      "the start-up miner to be built");
 
-  // A click on the miner button; pressed before the barrier's F12, handled right after it.
+  // A click on the miner button: pressed before the first F12, so seen by the
+  // frame that saves it; the next screenshot shows what the game made of it.
   xdo("mousemove --window " + window + " 400 75");
   xdo("mousedown 1");
   screenshot();
-  xdo("mouseup 1");
   const std::string clicked = screenshot();
+  xdo("mouseup 1");
 
   xdo("keydown i");
   screenshot();
+  const std::string pressedI = screenshot();
   xdo("keyup i");
   xdo("keydown 3");
   screenshot();
@@ -232,11 +255,11 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
   const std::string after = screenshot();
 
   {
-    Image first = loadShot(start), second = loadShot(clicked), last = loadShot(after);
-    // Miner button: the count went from 1 to 2.
-    EXPECT_GT(changedPixels(first, second, {360, 100, 420, 145}), 20) << "miner count";
+    Image first = loadShot(start), second = loadShot(clicked), third = loadShot(pressedI), last = loadShot(after);
+    // Miner button: a count appeared.
+    EXPECT_GT(newBlackPixels(first, second, minerCount), 20) << "miner count";
     // Melee button: a count appeared.
-    EXPECT_GT(newBlackPixels(first, last, {560, 100, 620, 145}), 20) << "melee count";
+    EXPECT_GT(newBlackPixels(first, third, {560, 100, 620, 145}), 20) << "melee count";
     // Attack is lit now, defend no longer.
     EXPECT_GT(meanBrightness(last, {1100, 80, 1320, 110}), meanBrightness(first, {1100, 80, 1320, 110}) + 5)
         << "attack icon";
@@ -247,6 +270,7 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
     EXPECT_EQ(changedPixels(first, last, {700, 0, 900, 150}), 0) << "ranged button";
     UnloadImage(first);
     UnloadImage(second);
+    UnloadImage(third);
     UnloadImage(last);
   }
 

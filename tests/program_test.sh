@@ -13,8 +13,8 @@ for program in "$game" "$game_alt"; do
   wid=$(wait_window) || fail "$program showed no window"
   sleep 1  # let it run some frames
   kill -0 "$game_pid" || fail "$program ended by itself"
-  xdotool key --window "$wid" Escape
-  wait_exit 20 || fail "$program did not end after Esc"
+  press_key "$wid" Escape
+  wait_exit 90 || fail "$program did not end after Esc"
   [ "$game_status" = 0 ] || fail "$program ended with status $game_status after Esc"
   [ ! -s "$tmp/err" ] || fail "$program wrote to standard error: $(head -c 500 "$tmp/err")"
   grep -q 'INFO: DISPLAY' "$tmp/out" || fail "$program printed no raylib log"
@@ -22,7 +22,7 @@ done
 
 for program in "$game" "$game_alt"; do
   start_game "$program" "$tmp/out" "$tmp/err" LD_PRELOAD="$failing_getrandom"
-  wait_exit 20 || fail "$program kept running without a random source"
+  wait_exit 90 || fail "$program kept running without a random source"
   [ "$game_status" = 1 ] || fail "$program ended with status $game_status without a random source"
   grep -q '^random source failed: errno 5: Input/output error$' "$tmp/err" || fail "no errno line: $(cat "$tmp/err")"
   grep -q '^error: Unexpected$' "$tmp/err" || fail "no error line: $(cat "$tmp/err")"

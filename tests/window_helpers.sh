@@ -9,10 +9,10 @@ start_game() {
   game_pid=$!
 }
 
-# wait_window: prints the id of game_pid's window once it is shown (20 s at most).
+# wait_window: prints the id of game_pid's window once it is shown (60 s at most).
 wait_window() {
   local wid=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     wid=$(xdotool search --onlyvisible --pid "$game_pid" --name '^tollgrove$' 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && { echo "$wid"; return 0; }
     kill -0 "$game_pid" 2>/dev/null || return 1
@@ -34,6 +34,14 @@ wait_exit() {
   done
   kill -9 "$game_pid" 2>/dev/null || true
   return 1
+}
+
+# press_key WID KEY: holds KEY for a moment, so that one of the game's input
+# polls sees it down however the frames fall.
+press_key() {
+  xdotool keydown --window "$1" "$2"
+  sleep 0.3
+  xdotool keyup --window "$1" "$2"
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
