@@ -122,54 +122,81 @@ Pictures raylibStartUp(std::vector<Texture2D>& loaded) {
   return pictures;
 }
 
-// The game's start-up as the program runs it, to its first shown frame.
-double gameStartUpSeconds() {
-  const auto start = Clock::now();
-  InitWindow(1000, 1000, "tollgrove");
-  SetTargetFPS(120);
-  const bool started = startUp(false) && simulateFrame(GetFrameTime());
-  drawFrame();
-  const double seconds = secondsSince(start);
-  shutdown();
-  CloseWindow();
-  resetWorld();
-  if (!started) std::abort();
-  return seconds;
+// The game's start-up as the program runs it, to its first shown frame; the
+// window is closed and the world reset after the measured part.
+struct GameStartUp {
+  void operator()() const {
+    InitWindow(1000, 1000, "tollgrove");
+    SetTargetFPS(120);
+    if (!startUp(false) || !simulateFrame(GetFrameTime())) std::abort();
+    drawFrame();
+  }
+  static void after() {
+    shutdown();
+    CloseWindow();
+    resetWorld();
+  }
+};
+
+struct RaylibStartUp {
+  std::vector<Texture2D>* loaded;
+  void operator()() const { raylibStartUp(*loaded); }
+  void after() const {
+    for (const Texture2D& texture : *loaded) UnloadTexture(texture);
+    loaded->clear();
+    CloseWindow();
+  }
+};
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);  // all threads, the driver's included
+  const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double raylibStartUpSeconds() {
+// The wall and processor time of one measured step.
+struct Spent {
+  double wall = 0.0, cpu = 0.0;
+};
+template <class Step>
+Spent measure(const Step& step) {
+  const double cpuStart = cpuSeconds();
   const auto start = Clock::now();
-  std::vector<Texture2D> loaded;
-  raylibStartUp(loaded);
-  const double seconds = secondsSince(start);
-  for (const Texture2D& texture : loaded) UnloadTexture(texture);
-  CloseWindow();
-  return seconds;
+  step();
+  return {secondsSince(start), cpuSeconds() - cpuStart};
 }
 
 // Runs the game's and raylib's measured step in turns, the one first in one
-// iteration second in the next; reports both means in milliseconds and their
-// ratio, with the game's time as the iteration time.
+// iteration and second in the next; reports the mean wall time of each in
+// milliseconds, the ratio of the wall times and of the processor times (less
+// shaken by other work on the machine), with the game's wall time as the
+// iteration time. `after` tidies up outside the measurement.
 template <class Game, class Alone>
 void inTurns(benchmark::State& state, Game game, Alone alone) {
-  double gameTotal = 0.0, aloneTotal = 0.0;
+  Spent gameTotal, aloneTotal;
   bool gameFirst = true;
   for (auto _ : state) {
-    double gameSeconds = 0.0;
-    if (gameFirst) gameSeconds = game();
-    aloneTotal += alone();
-    if (!gameFirst) gameSeconds = game();
-    gameTotal += gameSeconds;
-    state.SetIterationTime(gameSeconds);
+    Spent gameSpent, aloneSpent;
+    if (gameFirst) gameSpent = measure(game), game.after();
+    aloneSpent = measure(alone), alone.after();
+    if (!gameFirst) gameSpent = measure(game), game.after();
+    gameTotal.wall += gameSpent.wall, gameTotal.cpu += gameSpent.cpu;
+    aloneTotal.wall += aloneSpent.wall, aloneTotal.cpu += aloneSpent.cpu;
+    state.SetIterationTime(gameSpent.wall);
     gameFirst = !gameFirst;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["game ms"] = 1000.0 * gameTotal / n;
-  state.counters["raylib alone ms"] = 1000.0 * aloneTotal / n;
-  state.counters["ratio"] = gameTotal / aloneTotal;
+  state.counters["game ms"] = 1000.0 * gameTotal.wall / n;
+  state.counters["raylib alone ms"] = 1000.0 * aloneTotal.wall / n;
+  state.counters["ratio"] = gameTotal.wall / aloneTotal.wall;
+  state.counters["cpu ratio"] = gameTotal.cpu / aloneTotal.cpu;
 }
 
-void startUpTime(benchmark::State& state) { inTurns(state, gameStartUpSeconds, raylibStartUpSeconds); }
+void startUpTime(benchmark::State& state) {
+  std::vector<Texture2D> loaded;
+  inTurns(state, GameStartUp{}, RaylibStartUp{&loaded});
+}
 
 // The battle both drawn-frame benchmarks show, in one window for both: the
 // game started as the program starts it, with 200 units a side spread over the
@@ -199,16 +226,17 @@ void openBattleWindow() {
   }
 }
 
+// One drawn frame of the battle, by the game or by raylib alone.
+template <void (*draw)()>
+struct DrawnFrame {
+  void operator()() const { draw(); }
+  static void after() {}
+};
+void drawWithRaylib() { drawWorldWithRaylib(textures); }
+
 void drawnFrameTime(benchmark::State& state) {
   openBattleWindow();
-  const auto timed = [](auto draw) {
-    return [draw] {
-      const auto start = Clock::now();
-      draw();
-      return secondsSince(start);
-    };
-  };
-  inTurns(state, timed(drawFrame), timed([] { drawWorldWithRaylib(textures); }));
+  inTurns(state, DrawnFrame<drawFrame>{}, DrawnFrame<drawWithRaylib>{});
   state.counters["units"] = static_cast<double>(units[Team::player].size() + units[Team::computer].size());
 }
 
