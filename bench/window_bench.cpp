@@ -122,8 +122,7 @@ Pictures raylibStartUp(std::vector<Texture2D>& loaded) {
   return pictures;
 }
 
-// The game's start-up as the program runs it, to its first shown frame; the
-// window is closed and the world reset after the measured part.
+// The game's start-up as the program runs it, to its first shown frame.
 struct GameStartUp {
   void operator()() const {
     InitWindow(1000, 1000, "tollgrove");
@@ -131,8 +130,13 @@ struct GameStartUp {
     if (!startUp(false) || !simulateFrame(GetFrameTime())) std::abort();
     drawFrame();
   }
+  // The program starts once, in a fresh process; here the pictures are let go
+  // as raylib alone lets go of its own, so that each start-up begins alike.
   static void after() {
     shutdown();
+    for (const Texture2D& texture : textures) {
+      if (texture.id > 0) UnloadTexture(texture);
+    }
     CloseWindow();
     resetWorld();
   }
