@@ -43,7 +43,8 @@ void checkUnit(Findings& found, Team team, std::size_t i, const Unit& unit) {
     found.add("team %d unit %zu: position (%g, %g) target (%g, %g)", t, i, unit.position.x, unit.position.y,
               unit.target.x, unit.target.y);
   }
-  if (!(unit.speed >= stats.speed && unit.speed < stats.speed + 1.0f)) {
+  // The base speed plus a draw below 1; the float sum may round up to the base plus 1.
+  if (!(unit.speed >= stats.speed && unit.speed <= stats.speed + 1.0f)) {
     found.add("team %d unit %zu: speed %g", t, i, unit.speed);
   }
   if (!(unit.timer >= 0.0f && std::isfinite(unit.timer))) found.add("team %d unit %zu: timer %g", t, i, unit.timer);
