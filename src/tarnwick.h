@@ -143,6 +143,13 @@ constexpr float computerRangedRallyX = 4225.0f;
 constexpr float playerMineX = 300.0f;
 constexpr float computerMineX = 4600.0f;
 
+// A team's rally line for a unit type: ranged units hold their own line.
+constexpr float rallyXOf(Team team, UnitType type) {
+  const bool ranged = type == UnitType::ranged;
+  if (team == Team::player) return ranged ? playerRangedRallyX : playerRallyX;
+  return ranged ? computerRangedRallyX : computerRallyX;
+}
+
 // ---------------------------------------------------------------------------
 // Growable lists on the one arena
 // ---------------------------------------------------------------------------

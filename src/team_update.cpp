@@ -25,12 +25,6 @@ float mineX() { return playerPass() ? playerMineX : computerMineX; }
 Vector2 enemyBasePoint() { return playerPass() ? computerBasePoint : playerBasePoint; }
 bool pastEnemyRally(float x) { return playerPass() ? x > computerRallyX : x < playerRallyX; }
 
-float rallyX(UnitType type) {
-  const bool ranged = type == UnitType::ranged;
-  if (playerPass()) return ranged ? playerRangedRallyX : playerRallyX;
-  return ranged ? computerRangedRallyX : computerRallyX;
-}
-
 // Back toward the own base, but no farther than 300 px beyond the field's end.
 Vector2 retreatTarget(const Unit& unit) {
   const float x = playerPass() ? std::max(unit.position.x - retreatStep, -300.0f)
@@ -81,7 +75,7 @@ Result<Unit> steerWithoutTarget(Unit unit) {
   switch (currentCommand) {
     case TeamCommand::retreat: unit.target = retreatTarget(unit); return unit;
     case TeamCommand::defend: {
-      const Vector2 rally{rallyX(unit.type), unit.position.y};
+      const Vector2 rally{rallyXOf(currentTeam, unit.type), unit.position.y};
       return setUnitState(unit,
                           Vector2Distance(unit.position, rally) > rallyArrival ? UnitState::walk : UnitState::idle);
     }

@@ -22,12 +22,6 @@ void randomRunUpOrDown(float& value, float step) { randomRun(value, randomBool()
 
 float randomAtMost(std::int64_t hi) { return static_cast<float>(randomIntAtMost(0, hi)); }
 
-float ownRallyX(UnitType type) {
-  const bool ranged = type == UnitType::ranged;
-  if (currentTeam == Team::player) return ranged ? playerRangedRallyX : playerRallyX;
-  return ranged ? computerRangedRallyX : computerRallyX;
-}
-
 float enemyRallyX() { return currentTeam == Team::player ? computerRallyX : playerRallyX; }
 
 // Miners head past their own rally line, spread to the enemy side in x and
@@ -49,7 +43,7 @@ Unit chooseFighterTarget(Unit unit) {
   const float oldX = unit.target.x;
   if (enemyInReach(unit.position)) return unit;
   switch (currentCommand) {
-    case TeamCommand::defend: unit.target.x = ownRallyX(unit.type); break;
+    case TeamCommand::defend: unit.target.x = rallyXOf(currentTeam, unit.type); break;
     case TeamCommand::attack: unit.target.x = enemyRallyX(); break;
     case TeamCommand::retreat: break;
     default: fatal("switch on corrupt value");
