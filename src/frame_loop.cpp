@@ -2,11 +2,20 @@
 // the battle with its texts, and the loop that runs frames until the window is
 // closed or a step returns an error code.
 #include <cmath>
+#include <cstdlib>
 
 #include "tarnwick.h"
 
 bool hudVisible;
 bool gameOver;
+
+void stopWithoutWindow() {
+  // raylib's InitWindow returns after a failed set-up, and nothing it left
+  // behind may be closed; the fatal line ends the program itself, the exit
+  // below holds in case its log level was raised past fatal.
+  TraceLog(LOG_FATAL, "WINDOW: The window or its graphics context could not be set up (no display, or no OpenGL 3.3)");
+  std::exit(EXIT_FAILURE);
+}
 
 float timeStep(float frameTime) {
   if (!(frameTime < 1.0f)) return 1.0f;  // NaN fails the test too

@@ -10,6 +10,7 @@ constexpr bool alternateArt = TARNWICK_ALTERNATE_ART;
 
 int main() {
   InitWindow(1000, 1000, "tollgrove");
+  if (!IsWindowReady()) stopWithoutWindow();
   SetTargetFPS(120);
   Status result = startUp(alternateArt);
   if (result) result = runFrames();

@@ -308,6 +308,9 @@ void shutdown();
 void pollInput();
 Camera2D& getCamera();
 
+// Ends the program with status 1 and raylib's fatal log line when InitWindow
+// could not set up the window or its graphics context (no display, no OpenGL).
+[[noreturn]] void stopWithoutWindow();
 // The frame's time step: the frame time, at most 1.0; not a number gives 1.0.
 float timeStep(float frameTime);
 // Start-up after the window is open: camera, generator, pictures, fullscreen,
