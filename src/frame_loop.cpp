@@ -87,7 +87,7 @@ void drawFrame() {
   EndMode2D();
   if (hudVisible) drawHud();
   if (gameOver) drawEndTexts();
-  updateGifRecording();
+  updateScreenCapture();
   EndDrawing();
 }
 

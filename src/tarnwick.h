@@ -467,9 +467,10 @@ Status updateOpponent();
 void drawHud();
 
 // ---------------------------------------------------------------------------
-// Recording the window
+// Screenshots and recordings of the window
 // ---------------------------------------------------------------------------
 
-// Right before a frame is shown: Ctrl+F12 starts or finishes a GIF recording of
-// the window, and while one runs the frame is added to it every tenth of a second.
-void updateGifRecording();
+// Right before a frame is shown: F12 saves a screenshot of the window, Ctrl+F12
+// starts or finishes a GIF recording of it, and while one runs the frame is added
+// to it every tenth of a second. Neither ever replaces an existing file.
+void updateScreenCapture();

@@ -1,15 +1,19 @@
 // The real tarnwick program on a private X display, played with xdotool: a click
 // on the miner button, the keys I and 3, F12 screenshots that show the bar's
 // changed state, and Ctrl+F12 recordings that leave readable GIF files, also
-// when the window is closed while recording.
+// when the window is closed while recording; and a second run in the same
+// folder that leaves every file of the first as it was.
 //
-// A screenshot serves as a frame barrier: raylib saves it in the frame whose
-// input poll saw F12 go down, so every key or button pressed before F12 has been
-// seen by then, and the game acts on it in the next frame.
+// A screenshot serves as a frame barrier: the game saves it at the end of the
+// frame that acts on the input poll which saw F12 go down, so every key or
+// button pressed before F12 has been acted on by then.
 #include <gif_lib.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <map>
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +28,7 @@ using input_driver::outputOf;
 using input_driver::xdo;
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -120,11 +124,13 @@ class PlayTest : public ::testing::Test {
     }
   }
 
-  void startGame() {
+  // Starts the game in the test's folder, its files made under `mask`.
+  void startGame(mode_t mask = 022) {
     const std::string program = std::string(TARNWICK_BINARY_DIR) + "/tarnwick";
     pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      umask(mask);
       if (chdir(folder.c_str()) != 0) _exit(126);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -160,7 +166,38 @@ class PlayTest : public ::testing::Test {
 
   bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
 
-  // F12 down until raylib reports the screenshot saved; returns its name.
+  // Starts the game and waits for its fullscreen window; returns the window's id.
+  std::string startAndShowGame(mode_t mask = 022) {
+    startGame(mask);
+    std::string window;
+    waitFor(
+        [&] {
+          window = outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                            " --name '^tollgrove$' 2>/dev/null | head -n 1");
+          return !window.empty();
+        },
+        "the game's window");
+    if (window.empty()) return window;
+    waitFor(
+        [&] {
+          return outputOf("xdotool getwindowgeometry " + window).find("Geometry: 1920x1080") != std::string::npos;
+        },
+        "the fullscreen window");
+    xdo("windowfocus " + window);
+    return window;
+  }
+
+  // Esc, until the game has ended.
+  void quitGame() {
+    xdo("keydown Escape");
+    for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+    xdo("keyup Escape");
+    ASSERT_FALSE(running()) << "the game did not end after Esc";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(folder / "err.txt"), "");
+  }
+
+  // F12 down until the game reports the screenshot saved; returns its name.
   std::string screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot%03d.png", shots++);
@@ -192,11 +229,11 @@ class PlayTest : public ::testing::Test {
     return gif;
   }
 
-  // Ctrl+F12, held until the screenshot raylib takes of the same press is saved.
-  void ctrlF12() {
-    xdo("keydown ctrl");
-    screenshot();
-    xdo("keyup ctrl");
+  // Ctrl+F12, held until the game logs `line`.
+  void ctrlF12(const std::string& line) {
+    xdo("keydown ctrl F12");
+    waitFor([&] { return logged(line); }, line);
+    xdo("keyup F12 ctrl");
   }
 
   fs::path folder;
@@ -206,20 +243,8 @@ class PlayTest : public ::testing::Test {
 };
 
 TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
-  startGame();
-  std::string window;
-  waitFor(
-      [&] {
-        window = outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                          " --name '^tollgrove$' 2>/dev/null | head -n 1");
-        return !window.empty();
-      },
-      "the game's window");
+  const std::string window = startAndShowGame();
   ASSERT_FALSE(window.empty());
-  waitFor(
-      [&] { return outputOf("xdotool getwindowgeometry " + window).find("Geometry: 1920x1080") != std::string::npos; },
-      "the fullscreen window");
-  xdo("windowfocus " + window);
 
   // The bar at start: defend lit, and no count on the miner button: the
   // start-up miner is built first. Each check below reads the screenshot taken
@@ -275,10 +300,8 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
   }
 
   // Ctrl+F12 starts a recording and Ctrl+F12 finishes the file.
-  ctrlF12();
-  waitFor([&] { return logged("Start animated GIF recording: screenrec001.gif"); }, "the recording to start");
-  ctrlF12();
-  waitFor([&] { return logged("Finish animated GIF recording: screenrec001.gif"); }, "the recording to finish");
+  ctrlF12("Start animated GIF recording: screenrec001.gif");
+  ctrlF12("Finish animated GIF recording: screenrec001.gif");
   if (GifFileType* gif = readGif("screenrec001.gif")) {
     EXPECT_EQ(gif->SWidth, 1920);
     EXPECT_EQ(gif->SHeight, 1080);
@@ -304,19 +327,57 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
   }
 
   // Closing the window while recording still leaves a complete file.
-  ctrlF12();
-  waitFor([&] { return logged("Start animated GIF recording: screenrec002.gif"); }, "the second recording");
-  xdo("keydown Escape");
-  for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
-  xdo("keyup Escape");
-  ASSERT_FALSE(running()) << "the game did not end after Esc";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(readFile(folder / "err.txt"), "");
+  ctrlF12("Start animated GIF recording: screenrec002.gif");
+  quitGame();
   EXPECT_TRUE(logged("Finish animated GIF recording: screenrec002.gif"));
   if (GifFileType* gif = readGif("screenrec002.gif")) {
     EXPECT_GE(gif->ImageCount, 1);
     int error = 0;
     DGifCloseFile(gif, &error);
+  }
+}
+
+// Two runs in one folder, each taking two screenshots and making two recordings:
+// the second run's files take new numbers and every file of the first stays as
+// it was, byte for byte. Each file's permissions follow its run's umask.
+TEST_F(PlayTest, ASecondRunReplacesNoScreenshotOrRecordingOfTheFirst) {
+  std::map<std::string, std::string> firstRun;
+  for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+    const int run = mask == 022 ? 1 : 2;
+    ASSERT_FALSE(startAndShowGame(mask).empty());
+    const int shot = run == 1 ? 0 : 2, rec = run == 1 ? 1 : 3;
+    shots = shot;
+    screenshot();
+    screenshot();
+    for (const int number : {rec, rec + 1}) {
+      const std::string name = TextFormat("screenrec%03i.gif", number);
+      ctrlF12("Start animated GIF recording: " + name);
+      ctrlF12("Finish animated GIF recording: " + name);
+    }
+    quitGame();
+    if (HasFailure()) return;
+
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("screen")) files[name] = readFile(entry.path());
+    }
+    if (run == 1) {
+      firstRun = files;
+      EXPECT_EQ(files.size(), 4u);
+    } else {
+      EXPECT_EQ(files.size(), 8u);
+      for (const auto& [name, bytes] : firstRun) {
+        EXPECT_TRUE(files.contains(name) && files[name] == bytes) << name << " of the first run was changed";
+      }
+    }
+    const unsigned wanted = 0666 & ~mask;
+    for (const std::string& name :
+         {std::string(TextFormat("screenshot%03i.png", shot)), std::string(TextFormat("screenrec%03i.gif", rec))}) {
+      struct stat info {};
+      ASSERT_EQ(stat((folder / name).c_str(), &info), 0) << name;
+      EXPECT_EQ(info.st_mode & 0777, wanted) << name;
+    }
   }
 }
 }  // namespace

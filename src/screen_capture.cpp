@@ -1,10 +1,16 @@
-// Ctrl+F12 records the window into a numbered GIF file in the working directory
-// (screenrec001.gif, ...): the first press starts a recording, the next finishes
-// the file. raylib 6 dropped this key of its own; giflib writes the pictures.
+// F12 saves a screenshot of the window (screenshot000.png, ...) and Ctrl+F12
+// starts or finishes a GIF recording of it (screenrec001.gif, ...), both in the
+// working directory. A new file takes the lowest free number and is created
+// exclusively, so no earlier picture or recording is ever replaced.
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +33,79 @@ struct Recording {
   std::vector<GifByteType> red, green, blue, indexes;
 };
 Recording recording;
-int recordingsStarted = 0;
 bool finishAtExit = false;
 
 bool ctrlHeld() { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
+
+// A file this step created, open for writing.
+struct NewFile {
+  int descriptor;
+  std::string name;
+};
+
+// Creates the file of the lowest number that names no existing file, counting
+// from `first`, with the permissions of any file the user makes (0666 less the
+// umask). When it cannot be created the log says why, and no number is used up.
+std::optional<NewFile> createNumbered(const char* pattern, int first, const char* what) {
+  constexpr int lastNumber = 999999;
+  for (int number = first; number <= lastNumber; ++number) {
+    std::string name = TextFormat(pattern, number);
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) return NewFile{descriptor, std::move(name)};
+    if (errno != EEXIST) {
+      TraceLog(LOG_WARNING, "SYSTEM: [%s] %s could not be created: %s", name.c_str(), what, std::strerror(errno));
+      return std::nullopt;
+    }
+  }
+  TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
+           TextFormat(pattern, lastNumber));
+  return std::nullopt;
+}
+
+// Gives up a file this step created and could not complete.
+void discard(NewFile& file) {
+  close(file.descriptor);
+  unlink(file.name.c_str());
+}
+
+bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(descriptor, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The window as drawn so far in this frame; the frame's last draws are still in
+// raylib's batch.
+Image screenPicture() {
+  rlDrawRenderBatchActive();
+  return LoadImageFromScreen();
+}
+
+void takeScreenshot() {
+  Image screen = screenPicture();
+  int size = 0;
+  unsigned char* png = ExportImageToMemory(screen, ".png", &size);
+  UnloadImage(screen);
+  if (png == nullptr) {
+    TraceLog(LOG_WARNING, "SYSTEM: Screenshot could not be encoded");
+    return;
+  }
+  if (std::optional<NewFile> file = createNumbered("screenshot%03i.png", 0, "Screenshot")) {
+    if (writeAll(file->descriptor, png, static_cast<std::size_t>(size)) && close(file->descriptor) == 0) {
+      TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", file->name.c_str());
+    } else {
+      TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved: %s", file->name.c_str(),
+               std::strerror(errno));
+      discard(*file);
+    }
+  }
+  MemFree(png);
+}
 
 // Closes the file, which writes its end; reports whether all of it was written.
 bool closeFile(int& error) {
@@ -94,8 +169,7 @@ bool putPicture(const Image& screen) {
 
 // Adds what has been drawn so far in this frame.
 void capture() {
-  rlDrawRenderBatchActive();  // the frame's last draws are still in raylib's batch
-  Image screen = LoadImageFromScreen();
+  Image screen = screenPicture();
   // A window resized while recording no longer fits the file: skip its pictures.
   const bool fits = screen.data != nullptr && screen.width == recording.width && screen.height == recording.height;
   const bool written = !fits || putPicture(screen);
@@ -119,13 +193,16 @@ void finishOnExit() {
 }
 
 void start() {
-  recording.name = TextFormat("screenrec%03i.gif", ++recordingsStarted);
+  std::optional<NewFile> created = createNumbered("screenrec%03i.gif", 1, "Animated GIF recording");
+  if (!created) return;
+  recording.name = created->name;
   recording.width = GetRenderWidth();
   recording.height = GetRenderHeight();
   recording.gathered = 0.0f;
   int error = 0;
-  recording.file = EGifOpenFileName(recording.name.c_str(), false, &error);
+  recording.file = EGifOpenFileHandle(created->descriptor, &error);
   if (recording.file == nullptr) {
+    discard(*created);
     abandon("opening the file", error);
     return;
   }
@@ -141,15 +218,16 @@ void start() {
 }
 }  // namespace
 
-void updateGifRecording() {
-  if (ctrlHeld() && IsKeyPressed(KEY_F12)) {
+void updateScreenCapture() {
+  if (IsKeyPressed(KEY_F12) && ctrlHeld()) {
     if (recording.file != nullptr) {
       finish();
-      return;
+    } else {
+      start();  // which takes the recording's first picture
     }
-    start();
     return;
   }
+  if (IsKeyPressed(KEY_F12)) takeScreenshot();
   if (recording.file == nullptr) return;
   recording.gathered += GetFrameTime();
   if (recording.gathered < captureInterval) return;

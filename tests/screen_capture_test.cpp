@@ -1,11 +1,15 @@
-// Ctrl+F12 GIF recording in a real window: xdotool presses the keys, frames of
-// known colours are drawn, and the written file is read back with giflib.
+// F12 screenshots and Ctrl+F12 GIF recordings in a real window: xdotool presses
+// the keys, frames of known colours are drawn, and the written files are read
+// back with raylib and giflib.
 #include <gif_lib.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +43,7 @@ void frame(Color background) {
   BeginDrawing();
   ClearBackground(background);
   DrawRectangle(0, 0, 100, 100, GREEN);
-  updateGifRecording();
+  updateScreenCapture();
   EndDrawing();
 }
 
@@ -58,6 +62,49 @@ void pressCtrlF12(Color background) {
   holdKeys({Ctrl, F12});
   frame(background);
   releaseKeys({Ctrl, F12});
+}
+
+void pressF12(Color background) {
+  holdKeys({F12});
+  frame(background);
+  releaseKeys({F12});
+}
+
+std::string contentsOf(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& name, const std::string& contents) {
+  std::ofstream(name, std::ios::binary) << contents;
+}
+
+unsigned permissionsOf(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Files of the working directory whose names start with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs one frame with the keys held while the working directory is gone, so that
+// no file can be made in it; then makes it anew.
+void frameWithoutFolder(std::initializer_list<Key> keys) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  holdKeys(keys);
+  std::filesystem::remove(here);
+  frame(RED);
+  std::filesystem::create_directory(here);
+  std::filesystem::current_path(here);
+  releaseKeys(keys);
 }
 
 struct GifCloser {
@@ -106,7 +153,7 @@ int delayOf(const GifFileType& gif, int image) {
   return timing.DelayTime;
 }
 
-class GifRecordingTest : public ::testing::Test {
+class ScreenCaptureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     input_driver::openWindow(1920, 1080, "tarnwick gif test");
@@ -122,34 +169,38 @@ class GifRecordingTest : public ::testing::Test {
     logLines.clear();
     SetTraceLogLevel(LOG_INFO);
     SetTraceLogCallback(keepLog);
+    oldUmask = umask(027);  // files made here are 0640 when they follow it
   }
   void TearDown() override {
+    umask(oldUmask);
     SetTraceLogCallback(nullptr);
     SetTraceLogLevel(LOG_WARNING);
     std::filesystem::current_path(home);
     std::filesystem::remove_all(folder);
   }
   std::filesystem::path folder, home;
+  mode_t oldUmask = 0;
 };
 
-TEST_F(GifRecordingTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow) {
-  // A name that cannot be written: the first recording is refused with a warning.
-  std::filesystem::create_directory("screenrec001.gif");
-  framesFor(RED, 0.2f);
-  pressCtrlF12(RED);
-  EXPECT_TRUE(logged("screenrec001.gif] Animated GIF recording failed while opening the file"));
+TEST_F(ScreenCaptureTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow) {
+  // An earlier recording and a folder hold the first two names; both stay as they are.
+  writeFile("screenrec001.gif", "an earlier recording");
+  std::filesystem::create_directory("screenrec002.gif");
   framesFor(RED, 0.2f);
 
-  // The next press starts screenrec002.gif with the frame of the press.
+  // The press starts screenrec003.gif with the frame of the press.
   pressCtrlF12(BLUE);
-  EXPECT_TRUE(logged("3 SYSTEM: Start animated GIF recording: screenrec002.gif"));
+  EXPECT_TRUE(logged("3 SYSTEM: Start animated GIF recording: screenrec003.gif"));
   const float played = framesFor(YELLOW, 0.45f);
   EXPECT_FALSE(logged("Finish animated GIF recording"));
   pressCtrlF12(YELLOW);
-  EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec002.gif"));
+  EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec003.gif"));
   framesFor(RED, 0.3f);  // not recording: nothing more is written
+  EXPECT_EQ(contentsOf("screenrec001.gif"), "an earlier recording");
+  EXPECT_TRUE(std::filesystem::is_directory("screenrec002.gif"));
+  EXPECT_EQ(permissionsOf("screenrec003.gif"), 0640u) << "the umask decides, as for any file the user makes";
 
-  GifFile gif = readGif("screenrec002.gif");
+  GifFile gif = readGif("screenrec003.gif");
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SWidth, GetRenderWidth());
   EXPECT_EQ(gif->SHeight, GetRenderHeight());
@@ -177,21 +228,57 @@ TEST_F(GifRecordingTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow) 
   // A second recording gets the next number; a recording of one picture is a GIF too.
   pressCtrlF12(BLUE);
   pressCtrlF12(BLUE);
-  EXPECT_TRUE(logged("Finish animated GIF recording: screenrec003.gif"));
-  GifFile second = readGif("screenrec003.gif");
+  EXPECT_TRUE(logged("Finish animated GIF recording: screenrec004.gif"));
+  GifFile second = readGif("screenrec004.gif");
   ASSERT_TRUE(second);
   EXPECT_GE(second->ImageCount, 1);
   EXPECT_TRUE(near(pixel(*second, 0, 1000, 500), BLUE));
 }
 
-TEST_F(GifRecordingTest, F12AloneRecordsNothing) {
-  holdKeys({F12});
-  frame(BLUE);
-  releaseKeys({F12});
-  framesFor(BLUE, 0.2f);
-  EXPECT_FALSE(logged("animated GIF"));
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    EXPECT_NE(entry.path().extension(), ".gif") << entry.path();
+TEST_F(ScreenCaptureTest, F12SavesTheFrameAsANumberedScreenshotNeverReplacingOne) {
+  writeFile("screenshot000.png", "an earlier screenshot");
+  pressF12(BLUE);
+  pressF12(YELLOW);
+  EXPECT_TRUE(logged("3 SYSTEM: [screenshot001.png] Screenshot taken successfully"));
+  EXPECT_TRUE(logged("3 SYSTEM: [screenshot002.png] Screenshot taken successfully"));
+  EXPECT_EQ(contentsOf("screenshot000.png"), "an earlier screenshot");
+  EXPECT_EQ(permissionsOf("screenshot001.png"), 0640u) << "the umask decides, as for any file the user makes";
+
+  // Each shows the frame of its press, whole.
+  for (const auto& [name, background] : {std::pair{"screenshot001.png", BLUE}, {"screenshot002.png", YELLOW}}) {
+    Image shot = LoadImage(name);
+    ASSERT_NE(shot.data, nullptr) << name;
+    EXPECT_EQ(shot.width, GetRenderWidth()) << name;
+    EXPECT_EQ(shot.height, GetRenderHeight()) << name;
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(shot, 10, 10), GREEN)) << name;
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(shot, 1000, 500), background)) << name;
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(shot, shot.width - 1, shot.height - 1), background)) << name;
+    UnloadImage(shot);
   }
+}
+
+TEST_F(ScreenCaptureTest, F12AndCtrlF12EachMakeOnlyTheirOwnFile) {
+  pressF12(BLUE);
+  framesFor(BLUE, 0.2f);
+  EXPECT_EQ(filesStartingWith("screen"), std::vector<std::string>{"screenshot000.png"});
+  EXPECT_FALSE(logged("animated GIF"));
+
+  pressCtrlF12(BLUE);
+  pressCtrlF12(BLUE);
+  EXPECT_EQ(filesStartingWith("screen"), (std::vector<std::string>{"screenrec001.gif", "screenshot000.png"}));
+}
+
+TEST_F(ScreenCaptureTest, AFileThatCannotBeCreatedIsReportedAndUsesUpNoNumber) {
+  frameWithoutFolder({F12});
+  EXPECT_TRUE(logged("4 SYSTEM: [screenshot000.png] Screenshot could not be created: No such file or directory"));
+  frameWithoutFolder({Ctrl, F12});
+  EXPECT_TRUE(logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording could not be created: No such file or directory"));
+  EXPECT_TRUE(filesStartingWith("screen").empty());
+
+  pressF12(BLUE);
+  EXPECT_TRUE(logged("[screenshot000.png] Screenshot taken successfully"));
+  pressCtrlF12(BLUE);
+  pressCtrlF12(BLUE);
+  EXPECT_TRUE(logged("Finish animated GIF recording: screenrec001.gif"));
 }
 }  // namespace
