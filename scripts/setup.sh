@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Prepares a Debian 12 machine to build and test tarnwick:
-#  1. installs the Debian packages the build and the tests use;
+# Prepares a Debian 12 machine to build tarnwick: `setup.sh play` for the two
+# programs alone, `setup.sh` (or `setup.sh test`) for the tests as well.
+#  1. installs the Debian packages that this needs;
 #  2. builds GLFW (3.4 or newer) and raylib (6 or newer) from Debian's own source
 #     packages into one prefix outside the clone, unless a raylib 6 is already there.
-# A second run finds everything in place and takes seconds.
+# raylib is built without its own F12 screenshot, which would start at
+# screenshot000.png in every run and overwrite earlier ones: the game takes F12
+# itself. A second run finds everything in place and takes seconds.
 # Prints the prefix to use as CMAKE_PREFIX_PATH on its last line.
 set -euo pipefail
 
+mode="${1:-test}"
 prefix="${TARNWICK_DEPS:-$HOME/.cache/tarnwick-deps}"
 log() { printf 'setup: %s\n' "$*" >&2; }
 fail() { printf 'setup: error: %s\n' "$*" >&2; exit 1; }
 
+# What building and running the two programs needs.
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
-  libgl-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+  libgl-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libgif-dev
+)
+# What the tests, the sanitizer and fuzz builds and the benchmarks add.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
 )
+case "$mode" in
+  play) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) fail "unknown mode '$mode': use play or test" ;;
+esac
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -30,7 +43,7 @@ install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && { log "all Debian packages present"; return; }
-  log "installing: ${missing[*]}"
+  log "installing Debian packages: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq \
     || fail "apt-get update failed"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
@@ -41,6 +54,12 @@ install_packages() {
 raylib_version_in() {
   local h="$1/include/raylib.h"
   [ -f "$h" ] && sed -n 's/^#define RAYLIB_VERSION *"\([0-9.]*\).*/\1/p' "$h" | head -n 1
+}
+
+# Whether the raylib in a prefix saves F12 screenshots itself (its name pattern
+# is compiled in only then).
+raylib_takes_screenshots() {
+  grep -qa 'screenshot%03i.png' "$1/lib/libraylib.a" 2>/dev/null
 }
 
 version_at_least() { # version_at_least HAVE WANT
@@ -94,6 +113,9 @@ unpack_source() {
 }
 
 build_deps() {
+  local what=raylib
+  [ -f "$prefix/lib/cmake/glfw3/glfw3ConfigVersion.cmake" ] || what="GLFW and raylib"
+  log "building $what into $prefix (once; about a minute)"
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   local jobs
@@ -119,7 +141,7 @@ build_deps() {
   cmake -S "$raylib_src" -B "$work/raylib-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DUSE_EXTERNAL_GLFW=ON -DBUILD_EXAMPLES=OFF \
-    -DPLATFORM=Desktop >"$work/raylib.log" 2>&1 \
+    -DPLATFORM=Desktop -DCMAKE_C_FLAGS=-DSUPPORT_SCREEN_CAPTURE=0 >"$work/raylib.log" 2>&1 \
     && cmake --build "$work/raylib-build" -j "$jobs" >>"$work/raylib.log" 2>&1 \
     && cmake --install "$work/raylib-build" >>"$work/raylib.log" 2>&1 \
     || { tail -n 40 "$work/raylib.log" >&2; fail "building raylib failed"; }
@@ -129,11 +151,16 @@ build_deps() {
 install_packages
 
 have=$(raylib_version_in "$prefix" || true)
-if [ -n "$have" ] && version_at_least "$have" 6.0 && [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
+if [ -n "$have" ] && version_at_least "$have" 6.0 && [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] \
+   && ! raylib_takes_screenshots "$prefix"; then
   log "raylib $have already in $prefix"
 else
+  if [ -n "$have" ] && raylib_takes_screenshots "$prefix"; then
+    log "raylib $have in $prefix saves F12 screenshots over earlier ones itself: building it again without that"
+  fi
   build_deps
   have=$(raylib_version_in "$prefix")
   [ -n "$have" ] && version_at_least "$have" 6.0 || fail "raylib 6 is still missing from $prefix after the build"
+  ! raylib_takes_screenshots "$prefix" || fail "the raylib built in $prefix still saves F12 screenshots itself"
 fi
 printf '%s\n' "$prefix"
