@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DTARNWICK_TESTS=ON
 bash scripts/with-display.sh ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Mesa unloads its driver when a window closes, and what the driver still held
