@@ -41,12 +41,12 @@ Color commandTint(bool lit) { return lit ? WHITE : GRAY; }
 void drawHud() {
   DrawTexture(textures[textureHudBar], 240, 0, WHITE);
   for (const HudButton& button : hudButtons) drawButton(button);
-  DrawTexture(textures[textureCommandAreaIcon], 900, 0, WHITE);
+  DrawTexture(textures[textureCommandAreaIcon], commandAreaIconAt.x, commandAreaIconAt.y, WHITE);
   const TeamCommand current = command[Team::player];
   const bool retreatLit = current == TeamCommand::retreat;
   const bool defendLit = current == TeamCommand::defend;
-  DrawTexture(textures[textureRetreatIcon], 1100, 20, commandTint(retreatLit));
-  DrawTexture(textures[textureDefendIcon], 1100, 50, commandTint(defendLit));
-  DrawTexture(textures[textureAttackIcon], 1100, 80, commandTint(!retreatLit && !defendLit));
+  DrawTexture(textures[textureRetreatIcon], retreatIconAt.x, retreatIconAt.y, commandTint(retreatLit));
+  DrawTexture(textures[textureDefendIcon], defendIconAt.x, defendIconAt.y, commandTint(defendLit));
+  DrawTexture(textures[textureAttackIcon], attackIconAt.x, attackIconAt.y, commandTint(!retreatLit && !defendLit));
   DrawText(TextFormat("%i", static_cast<int>(gold[Team::player])), 1400, 45, goldTextSize, YELLOW);
 }

@@ -396,6 +396,16 @@ enum TextureSlot : std::uint8_t {
   textureAlternateArt = 23,
 };
 
+// Where the heads-up bar draws the command area's pictures, in screen pixels
+// (top-left corners). Their art keeps each one's visible pixels in its click band.
+struct ScreenSpot {
+  int x, y;
+};
+constexpr ScreenSpot commandAreaIconAt{900, 0};
+constexpr ScreenSpot retreatIconAt{1100, 20};
+constexpr ScreenSpot defendIconAt{1100, 50};
+constexpr ScreenSpot attackIconAt{1100, 80};
+
 void loadTextures();
 void setupLevel();
 
