@@ -61,7 +61,7 @@ PICTURES = {
     "ui/icon.png": lambda: ui.unit_button(units.miner),
     "ui/icon1.png": lambda: ui.unit_button(units.golem),
     "ui/icon2.png": lambda: ui.unit_button(units.unicorn),
-    "ui/icon3.png": ui.command_heading,
+    "ui/icon3.png": ui.command_area,
     "ui/icm.png": lambda: ui.command_icon("attack"),
     "ui/icm2.png": lambda: ui.command_icon("defend"),
     "ui/icm3.png": lambda: ui.command_icon("retreat"),

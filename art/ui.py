@@ -1,8 +1,8 @@
 """The heads-up bar's pictures, in screen pixels at their own size.
 
 The bar (hud.png) is drawn at (240, 0); the unit buttons (200 x 150) over it at
-x 300, 500 and 700, the command heading at 900 and the command icons (30 high)
-at x 1100, y 20, 50 and 80. The game writes the cost texts in yellow at y 160
+x 300, 500 and 700, the command rows at 900 and the command icons over them at
+x 1100, y 20, 50 and 80. The game writes the cost texts in yellow at y 160
 and the gold at (1400, 45) on the bar's dark wood, and the queue count and the
 countdown in black at (X + 60, 100) and (X + 40, 50) on the buttons' light card."""
 
@@ -29,6 +29,9 @@ GLYPHS = {
     "R": [[(0, 6), (0, 0), (3, 0), (4, 1), (4, 2), (3, 3), (0, 3)], [(2, 3), (4, 6)]],
     "S": [[(4, 1), (3, 0), (1, 0), (0, 1), (0, 2), (1, 3), (3, 3), (4, 4), (4, 5), (3, 6), (1, 6), (0, 5)]],
     "T": [[(0, 0), (4, 0)], [(2, 0), (2, 6)]],
+    "1": [[(0.8, 1.4), (2.4, 0), (2.4, 6)], [(0.8, 6), (4, 6)]],
+    "2": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 2.2), (0, 6), (4, 6)]],
+    "3": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 2), (3, 3), (4, 4), (4, 5), (3, 6), (1, 6), (0, 5)], [(1.4, 3), (3, 3)]],
 }
 
 
@@ -71,8 +74,8 @@ def hud():
         # the plate under the button where the game writes the cost
         body.append(f'<rect x="{x + 10}" y="156" width="180" height="54" rx="12" fill="{WELL}" stroke="{TRIM}" stroke-width="3"/>')
         body.append(coin(x + 36, 182, 15))
-    # the command area, from the heading at 900 to past the icons
-    body.append(well(896 - HUD_X, -12, 1332 - HUD_X, 122))
+    # the command area, around its three rows
+    body.append(well(896 - HUD_X, -12, 1332 - HUD_X, COMMAND_ROWS["attack"][1] + 8))
     # the gold counter: a coin stack left of where the number stands
     body.append(f'<rect x="{1340 - HUD_X}" y="24" width="{HUD_W - 1340 + HUD_X - 28}" height="92" rx="16" fill="{WELL}" stroke="{TRIM}" stroke-width="3"/>')
     for k, dy in enumerate((28, 14, 0)):
@@ -124,45 +127,103 @@ def unit_button(draw):
     return 200, 150, body
 
 
-def command_heading():
-    """A war banner over the label ORDERS, at the left end of the command area."""
-    body = [line([(30, 8), (30, 118)], INK, 12) + line([(30, 8), (30, 118)], "#a87844", 6)]
-    body.append(circle(30, 10, 8, TRIM, sw=3))
-    flag = poly_d([(36, 18), (170, 18), (146, 52), (170, 86), (36, 86)])
-    body.append(shape(flag, "#3f80d8", sw=5) + f'<path d="{poly_d([(36, 70), (162, 70), (170, 86), (36, 86)])}" fill="#2b5faa"/>')
-    # crossed swords on the flag
-    for a, b in (((62, 76), (120, 28)), ((120, 76), (62, 28))):
-        body.append(line([a, b], INK, 11) + line([a, b], "#e8eef4", 5))
-    body.append(line([(58, 60), (74, 74)], INK, 9) + line([(124, 60), (108, 74)], INK, 9))
-    ribbon = poly_d([(4, 104), (186, 104), (176, 124), (186, 144), (4, 144), (14, 124)])
-    body.append(shape(ribbon, TRIM, sw=4))
-    w = word_width("ORDERS", 20)
-    body.append(word("ORDERS", 95 - w / 2, 114, 20, fill=WELL, edge="#f8e6b0", weight=3.5))
-    return 190, 150, body
-
-
+# The command area in screen pixels. A left click there gives a command by its
+# row of pixels: retreat at y 1..49, defend at 50..89, attack at 90..150; x 900
+# itself still belongs to the ranged button. Each command has a row (top and
+# bottom edge) well inside its band, transparent gaps between them, and its
+# icon, drawn at x 1100 and the given y, centred on its row.
+COMMAND_AREA_X = 900
+COMMAND_ROW_X = (904, 1320)  # clear of the gold counter from 1340
+COMMAND_ICON_X = 1100
+COMMAND_ICON_W, COMMAND_PLATE_H = 210, 24
+COMMAND_ROWS = {"retreat": (15, 49), "defend": (55, 89), "attack": (95, 129)}
+COMMAND_ICON_Y = {"retreat": 20, "defend": 50, "attack": 80}
 COMMANDS = {
-    "retreat": ("RETREAT", "#f2ae3e"),
-    "defend": ("DEFEND", "#4fa2f0"),
-    "attack": ("ATTACK", "#f2604c"),
+    # name, colour, key
+    "retreat": ("RETREAT", "#f2ae3e", "1"),
+    "defend": ("DEFEND", "#4fa2f0", "2"),
+    "attack": ("ATTACK", "#f2604c", "3"),
 }
+ROW_WOOD, ROW_LIGHT = "#6e4c36", "#8a6446"
+
+
+def plate_top(kind):
+    """The screen y of the top edge of the command's icon plate."""
+    top, bottom = COMMAND_ROWS[kind]
+    return (top + bottom - COMMAND_PLATE_H) // 2
+
+
+def chevron(x, y, h, direction, colour):
+    """A chevron of height h with its tip at (x, y), pointing left (-1) or right (1)."""
+    w = h * 0.45 * direction
+    t = h * 0.32 * direction
+    outline = [(x - w, y - h / 2), (x, y), (x - w, y + h / 2), (x - w - t, y + h / 2), (x - t, y), (x - w - t, y - h / 2)]
+    return shape(poly_d(outline), colour, sw=2.5)
+
+
+def row_sign(kind, x0, x1, cy):
+    """Between the key and the icon: which way the army goes on this command."""
+    colour = COMMANDS[kind][1]
+    h = 20
+    if kind == "retreat":
+        return "".join(chevron(x0 + 10 + 34 * i, cy, h, -1, colour) for i in range(3))
+    if kind == "attack":
+        return "".join(chevron(x1 - 10 - 34 * i, cy, h, 1, colour) for i in range(3))
+    # defend: the army comes up to a wall and holds there
+    mid = (x0 + x1) / 2
+    wall = f'<rect x="{num(mid - 6)}" y="{num(cy - 12)}" width="12" height="24" rx="2" fill="{colour}" stroke="{INK}" stroke-width="2.5"/>'
+    return chevron(mid - 14, cy, h, 1, colour) + wall + chevron(mid + 14, cy, h, -1, colour)
+
+
+def key_cap(x, y, size, label):
+    """A keyboard key seen from the front: a light face on a darker base."""
+    base = f'<rect x="{num(x)}" y="{num(y)}" width="{size}" height="{size}" rx="6" fill="{CARD_EDGE}" stroke="{INK}" stroke-width="2.5"/>'
+    face = f'<rect x="{num(x + 3)}" y="{num(y + 2)}" width="{size - 6}" height="{size - 8}" rx="4" fill="{CARD}"/>'
+    h = 14
+    glyph = word(label, x + (size - word_width(label, h)) / 2, y + 2 + (size - 8 - h) / 2, h, fill=INK, edge=CARD, weight=2.6)
+    return base + face + glyph
+
+
+def command_area():
+    """The command area: a wooden row for each command, in its click band, with the
+    key that gives it and the way the army goes; the icons lie over the rows' right ends."""
+    x0, x1 = (x - COMMAND_AREA_X for x in COMMAND_ROW_X)
+    body = []
+    for kind, (top, bottom) in COMMAND_ROWS.items():
+        # the stroke lies inside the edges, so the row covers exactly top..bottom - 1
+        body.append(
+            f'<rect x="{num(x0 + 1.5)}" y="{num(top + 1.5)}" width="{x1 - x0 - 3}" height="{bottom - top - 3}"'
+            f' rx="9" fill="{ROW_WOOD}" stroke="{INK}" stroke-width="3"/>'
+        )
+        body.append(f'<rect x="{x0 + 6}" y="{top + 5}" width="{x1 - x0 - 12}" height="4" rx="2" fill="{ROW_LIGHT}"/>')
+        size = bottom - top - 8
+        body.append(key_cap(x0 + 8, top + 4, size, COMMANDS[kind][2]))
+        sign_x0 = x0 + 8 + size + 12
+        sign_x1 = COMMAND_ICON_X - COMMAND_AREA_X - 10
+        body.append(row_sign(kind, sign_x0, sign_x1, (top + bottom) / 2))
+    return x1 + 2, COMMAND_ROWS["attack"][1] + 2, body
 
 
 def command_icon(kind):
-    """A 220 x 30 plate: a symbol and the command's name, bright enough that the
-    grey tint of the commands not in force dims it clearly."""
-    text, colour = COMMANDS[kind]
-    body = [f'<rect x="2" y="2" width="216" height="26" rx="8" fill="{colour}" stroke="{INK}" stroke-width="3"/>']
-    body.append('<rect x="6" y="5" width="208" height="6" rx="3" fill="#ffffff" fill-opacity="0.3"/>')
+    """A plate with a symbol and the command's name, bright enough that the grey
+    tint of the commands not in force dims it clearly. The picture starts at the
+    game's drawing position and holds the plate at its row's height."""
+    text, colour, _ = COMMANDS[kind]
+    y = plate_top(kind) - COMMAND_ICON_Y[kind]
+    w, h = COMMAND_ICON_W, COMMAND_PLATE_H
+    body = [f'<rect x="1.5" y="{num(y + 1.5)}" width="{w - 3}" height="{h - 3}" rx="7" fill="{colour}" stroke="{INK}" stroke-width="3"/>']
+    body.append(f'<rect x="6" y="{y + 4}" width="{w - 12}" height="5" rx="2.5" fill="#ffffff" fill-opacity="0.3"/>')
+    cy = y + h / 2
     if kind == "retreat":
-        symbol = poly_d([(8, 15), (20, 5), (20, 11), (34, 11), (34, 19), (20, 19), (20, 25)])
+        symbol = poly_d([(8, cy), (19, cy - 9), (19, cy - 4), (32, cy - 4), (32, cy + 4), (19, cy + 4), (19, cy + 9)])
     elif kind == "defend":
-        symbol = "M12 6 L30 6 L30 14 Q30 22 21 26 Q12 22 12 14 Z"
+        symbol = f"M11 {num(cy - 8)} L29 {num(cy - 8)} L29 {num(cy - 1)} Q29 {num(cy + 6)} 20 {num(cy + 9)} Q11 {num(cy + 6)} 11 {num(cy - 1)} Z"
     else:
-        symbol = poly_d([(8, 13), (26, 13), (26, 9), (36, 15), (26, 21), (26, 17), (8, 17)])
+        symbol = poly_d([(8, cy - 2), (24, cy - 2), (24, cy - 7), (34, cy), (24, cy + 7), (24, cy + 2), (8, cy + 2)])
     body.append(shape(symbol, "#ffffff", sw=2.5))
-    body.append(word(text, 46, 7, 16, weight=3.2))
-    return 220, 30, body
+    th = 14
+    body.append(word(text, 44, cy - th / 2, th, weight=3.0))
+    return w, y + h, body
 
 
 def arrow_mark(direction):

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_pictures.h"
 #include "raylib.h"
 
 namespace {
@@ -263,20 +264,41 @@ TEST(Assets, BarTextsReadClearlyOnTheBarPictures) {
   EXPECT_GE(contrast(hud.meanColour(1400 - hudX, 45, 200, 50), yellow), 7.0);
 }
 
-TEST(Assets, CommandIconsFitTheirBandsAndShowWhichCommandIsLit) {
-  // Drawn at x 1100 and y 20, 50, 80 in the command area (x 900..1400).
-  for (const char* path : {"assets/ui/icm3.png", "assets/ui/icm2.png", "assets/ui/icm.png"}) {
-    SCOPED_TRACE(path);
-    const Picture& icon = picture(path);
-    EXPECT_LE(icon.height, 30);
-    EXPECT_LE(1100 + icon.width, 1400);
+TEST(Assets, CommandPicturesLieInTheirClickBandsAndShowWhichCommandIsLit) {
+  using namespace command_pictures;
+  constexpr int goldCounterLeft = 1340;  // the bar's gold counter, right of the command area
+  for (const Placed& placed : command_pictures::placed) {
+    SCOPED_TRACE(placed.path);
+    const std::vector<Strip> strips = stripsOf(placed.path, placed.at);
+    // An icon may be one strip or more, all in its band; the command area's
+    // picture is one strip per command, each in its own band.
+    if (placed.command) {
+      ASSERT_FALSE(strips.empty());
+    } else {
+      ASSERT_EQ(strips.size(), bands.size());
+    }
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+      const Strip& strip = strips[i];
+      const Band& band = bandOf(commandOf(placed, i));
+      SCOPED_TRACE("strip " + std::to_string(i) + " of rows " + std::to_string(strip.top) + ".." +
+                   std::to_string(strip.bottom) + ", columns " + std::to_string(strip.left) + ".." +
+                   std::to_string(strip.right));
+      EXPECT_GE(strip.top, band.top);
+      EXPECT_LE(strip.bottom, band.bottom);
+      EXPECT_GE(strip.left, areaLeft);
+      EXPECT_LT(strip.right, std::min(areaRight + 1, goldCounterLeft));
+    }
+    if (!placed.command || strips.empty()) continue;
     // The GRAY tint dims an icon clearly only when the icon itself is bright:
-    // at least 20 units of perceived lightness (CIE L*) between lit and unlit.
-    const double lit = lightness(icon.meanColour(0, 0, icon.width, icon.height));
-    const double unlit = lightness(icon.meanColour(0, 0, icon.width, icon.height, 130));
+    // at least 20 units of perceived lightness (CIE L*) between lit and unlit,
+    // over the rows and columns where it shows.
+    const Picture& icon = picture(placed.path);
+    const int left = std::ranges::min(strips, {}, &Strip::left).left;
+    const int right = std::ranges::max(strips, {}, &Strip::right).right;
+    const int x = left - placed.at.x, y = strips.front().top - placed.at.y;
+    const int w = right - left + 1, h = strips.back().bottom - strips.front().top + 1;
+    const double lit = lightness(icon.meanColour(x, y, w, h));
+    const double unlit = lightness(icon.meanColour(x, y, w, h, 130));
     EXPECT_GE(lit - unlit, 20.0);
   }
-  const Picture& heading = picture("assets/ui/icon3.png");  // at (900, 0), left of the icons
-  EXPECT_LE(900 + heading.width, 1100);
-  EXPECT_LE(heading.height, 150);
 }

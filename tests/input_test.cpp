@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_pictures.h"
 #include "input_driver.h"
 #include "tarnwick.h"
 
@@ -308,6 +309,36 @@ TEST_F(InputTest, LeftClickInTheTopBandBuysOrCommandsByItsBand) {
     EXPECT_EQ(playerQueue(), c.bought ? Q{*c.bought} : Q{}) << at;
     EXPECT_EQ(gold[Team::player], 2000u - (c.bought ? statsOf(*c.bought).cost : 0u)) << at;
     EXPECT_EQ(command[Team::player], c.order.value_or(before)) << at;
+  }
+}
+
+TEST_F(InputTest, AClickOnACommandPictureGivesItsCommand) {
+  using namespace command_pictures;
+  struct Case {
+    std::string what;
+    Pixel at;
+    TeamCommand order;
+  };
+  // Visible pixels from the picture files, where the bar draws them: each strip's
+  // outermost pixels and the one nearest its middle.
+  std::vector<Case> cases;
+  for (const Placed& placed : command_pictures::placed) {
+    const std::vector<Strip> strips = stripsOf(placed.path, placed.at);
+    ASSERT_TRUE(placed.command ? !strips.empty() : strips.size() == bands.size()) << placed.path;
+    for (std::size_t i = 0; i < strips.size(); ++i)
+      for (std::size_t p = 0; p < probeNames.size(); ++p)
+        cases.push_back({std::string(placed.path) + " strip " + std::to_string(i) + ", " + probeNames[p],
+                         strips[i].probes[p], commandOf(placed, i)});
+  }
+  for (const Case& c : cases) {
+    fresh();
+    const TeamCommand before = static_cast<TeamCommand>((ix(c.order) + 1) % 3);
+    command[Team::player] = before;
+    pointAt(static_cast<float>(c.at.x), static_cast<float>(c.at.y));
+    pressLeftButton();
+    ASSERT_TRUE(handleMouse());
+    releaseLeftButton();
+    EXPECT_EQ(command[Team::player], c.order) << c.what << ": click at " << c.at.x << ", " << c.at.y;
   }
 }
 
