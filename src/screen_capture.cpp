@@ -62,21 +62,31 @@ std::optional<NewFile> createNumbered(const char* pattern, int first, const char
   return std::nullopt;
 }
 
-// Gives up a file this step created and could not complete.
-void discard(NewFile& file) {
-  close(file.descriptor);
+// Removes a file this step created and could not complete, keeping errno.
+void discard(const NewFile& file, bool stillOpen) {
+  const int reason = errno;
+  if (stillOpen) close(file.descriptor);
   unlink(file.name.c_str());
+  errno = reason;
 }
 
-bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size) {
+// Writes the bytes into a file this step created and closes it; a file that
+// could not be written whole is removed, and errno tells why.
+bool fill(const NewFile& file, const unsigned char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = write(descriptor, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    const ssize_t count = write(file.descriptor, bytes, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      discard(file, true);
+      return false;
+    }
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
   }
-  return true;
+  if (close(file.descriptor) == 0) return true;
+  discard(file, false);
+  return false;
 }
 
 // The window as drawn so far in this frame; the frame's last draws are still in
@@ -96,12 +106,11 @@ void takeScreenshot() {
     return;
   }
   if (std::optional<NewFile> file = createNumbered("screenshot%03i.png", 0, "Screenshot")) {
-    if (writeAll(file->descriptor, png, static_cast<std::size_t>(size)) && close(file->descriptor) == 0) {
+    if (fill(*file, png, static_cast<std::size_t>(size))) {
       TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", file->name.c_str());
     } else {
       TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved: %s", file->name.c_str(),
                std::strerror(errno));
-      discard(*file);
     }
   }
   MemFree(png);
@@ -202,7 +211,7 @@ void start() {
   int error = 0;
   recording.file = EGifOpenFileHandle(created->descriptor, &error);
   if (recording.file == nullptr) {
-    discard(*created);
+    discard(*created, true);
     abandon("opening the file", error);
     return;
   }

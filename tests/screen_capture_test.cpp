@@ -3,6 +3,8 @@
 // back with raylib and giflib.
 #include <gif_lib.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -280,5 +282,25 @@ TEST_F(ScreenCaptureTest, AFileThatCannotBeCreatedIsReportedAndUsesUpNoNumber) {
   pressCtrlF12(BLUE);
   pressCtrlF12(BLUE);
   EXPECT_TRUE(logged("Finish animated GIF recording: screenrec001.gif"));
+}
+
+TEST_F(ScreenCaptureTest, AScreenshotThatCannotBeWrittenWholeLeavesNoFile) {
+  // Files may grow to 1000 bytes only: the picture is larger, its write fails.
+  holdKeys({F12});
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit small = limit;
+  small.rlim_cur = 1000;
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  frame(BLUE);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  signal(SIGXFSZ, oldSignal);
+  releaseKeys({F12});
+  EXPECT_TRUE(logged("4 SYSTEM: [screenshot000.png] Screenshot could not be saved: File too large"));
+  EXPECT_TRUE(filesStartingWith("screen").empty());
+
+  pressF12(BLUE);
+  EXPECT_TRUE(logged("[screenshot000.png] Screenshot taken successfully"));
 }
 }  // namespace
