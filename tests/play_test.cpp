@@ -197,13 +197,20 @@ class PlayTest : public ::testing::Test {
     EXPECT_EQ(readFile(folder / "err.txt"), "");
   }
 
+  // Lets keys go and leaves them up long enough for one of the game's input
+  // polls to see it, so that a press right after counts as a new one.
+  static void release(const std::string& keys) {
+    xdo("keyup " + keys);
+    usleep(300'000);
+  }
+
   // F12 down until the game reports the screenshot saved; returns its name.
   std::string screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot%03d.png", shots++);
     xdo("keydown F12");
     waitFor([&] { return logged(std::string(name) + "] Screenshot taken successfully"); }, name);
-    xdo("keyup F12");
+    release("F12");
     return name;
   }
 
@@ -233,7 +240,7 @@ class PlayTest : public ::testing::Test {
   void ctrlF12(const std::string& line) {
     xdo("keydown ctrl F12");
     waitFor([&] { return logged(line); }, line);
-    xdo("keyup F12 ctrl");
+    release("F12 ctrl");
   }
 
   fs::path folder;
