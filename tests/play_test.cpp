@@ -348,15 +348,19 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
 // the second run's files take new numbers and every file of the first stays as
 // it was, byte for byte. Each file's permissions follow its run's umask.
 TEST_F(PlayTest, ASecondRunReplacesNoScreenshotOrRecordingOfTheFirst) {
+  // Each run's umask, the numbers its files take and how many files the folder then holds.
+  struct Run {
+    mode_t mask;
+    int firstShot, firstRecording;
+    std::size_t filesAfter;
+  };
   std::map<std::string, std::string> firstRun;
-  for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
-    const int run = mask == 022 ? 1 : 2;
-    ASSERT_FALSE(startAndShowGame(mask).empty());
-    const int shot = run == 1 ? 0 : 2, rec = run == 1 ? 1 : 3;
-    shots = shot;
+  for (const Run& run : {Run{022, 0, 1, 4}, Run{002, 2, 3, 8}}) {
+    ASSERT_FALSE(startAndShowGame(run.mask).empty());
+    shots = run.firstShot;
     screenshot();
     screenshot();
-    for (const int number : {rec, rec + 1}) {
+    for (const int number : {run.firstRecording, run.firstRecording + 1}) {
       const std::string name = TextFormat("screenrec%03i.gif", number);
       ctrlF12("Start animated GIF recording: " + name);
       ctrlF12("Finish animated GIF recording: " + name);
@@ -369,21 +373,16 @@ TEST_F(PlayTest, ASecondRunReplacesNoScreenshotOrRecordingOfTheFirst) {
       const std::string name = entry.path().filename().string();
       if (name.starts_with("screen")) files[name] = readFile(entry.path());
     }
-    if (run == 1) {
-      firstRun = files;
-      EXPECT_EQ(files.size(), 4u);
-    } else {
-      EXPECT_EQ(files.size(), 8u);
-      for (const auto& [name, bytes] : firstRun) {
-        EXPECT_TRUE(files.contains(name) && files[name] == bytes) << name << " of the first run was changed";
-      }
+    EXPECT_EQ(files.size(), run.filesAfter);
+    for (const auto& [name, bytes] : firstRun) {
+      EXPECT_TRUE(files.contains(name) && files[name] == bytes) << name << " of the first run was changed";
     }
-    const unsigned wanted = 0666 & ~mask;
-    for (const std::string& name :
-         {std::string(TextFormat("screenshot%03i.png", shot)), std::string(TextFormat("screenrec%03i.gif", rec))}) {
+    if (firstRun.empty()) firstRun = files;
+    for (const std::string& name : {std::string(TextFormat("screenshot%03i.png", run.firstShot)),
+                                    std::string(TextFormat("screenrec%03i.gif", run.firstRecording))}) {
       struct stat info {};
       ASSERT_EQ(stat((folder / name).c_str(), &info), 0) << name;
-      EXPECT_EQ(info.st_mode & 0777, wanted) << name;
+      EXPECT_EQ(info.st_mode & 0777, 0666 & ~run.mask) << name;
     }
   }
 }
