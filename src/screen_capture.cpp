@@ -1,17 +1,21 @@
 // F12 saves a screenshot of the window (screenshot000.png, ...) and Ctrl+F12
 // starts or finishes a GIF recording of it (screenrec001.gif, ...), both in the
 // working directory. A new file takes the lowest free number and is created
-// exclusively, so no earlier picture or recording is ever replaced.
+// exclusively, so no earlier picture or recording is ever replaced; one that
+// cannot be written whole is removed, so no broken file is left either.
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tarnwick.h"
@@ -24,16 +28,28 @@ constexpr int pictureDelay = 10;         // hundredths of a second each picture 
 constexpr int paletteSize = 256;
 
 // The recording in progress; the recorder is no part of the world, so it keeps
-// its state to itself and resetWorld leaves it alone.
+// its state to itself and resetWorld leaves it alone. giflib hands its bytes to
+// `pending`, which goes to the file after the header and after each picture, so
+// a failed write is seen, with its reason, at the step that caused it.
 struct Recording {
-  GifFileType* file = nullptr;
+  GifFileType* gif = nullptr;
+  int descriptor = -1;
   std::string name;
   int width = 0, height = 0;
   float gathered = 0.0f;  // play time since the last picture
+  int leftOut = 0;        // pictures skipped because the window changed size
+  int writeError = 0;     // errno of a failed write, 0 while all went well
+  std::vector<GifByteType> pending;
   std::vector<GifByteType> red, green, blue, indexes;
 };
 Recording recording;
 bool finishAtExit = false;
+
+// A recording that failed, until the Ctrl+F12 press that was meant to stop it.
+struct FailedRecording {
+  std::string name, why;
+};
+std::optional<FailedRecording> failed;
 
 bool ctrlHeld() { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
 
@@ -70,19 +86,27 @@ void discard(const NewFile& file, bool stillOpen) {
   errno = reason;
 }
 
-// Writes the bytes into a file this step created and closes it; a file that
-// could not be written whole is removed, and errno tells why.
-bool fill(const NewFile& file, const unsigned char* bytes, std::size_t size) {
+// Writes all of the bytes; false when a write fails, with errno telling why.
+bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t count = write(file.descriptor, bytes, size);
+    const ssize_t count = write(descriptor, bytes, size);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       if (count == 0) errno = EIO;
-      discard(file, true);
       return false;
     }
     bytes += count;
     size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// Writes the bytes into a file this step created and closes it; a file that
+// could not be written whole is removed, and errno tells why.
+bool fill(const NewFile& file, const unsigned char* bytes, std::size_t size) {
+  if (!writeAll(file.descriptor, bytes, size)) {
+    discard(file, true);
+    return false;
   }
   if (close(file.descriptor) == 0) return true;
   discard(file, false);
@@ -109,26 +133,66 @@ void takeScreenshot() {
     if (fill(*file, png, static_cast<std::size_t>(size))) {
       TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", file->name.c_str());
     } else {
-      TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved: %s", file->name.c_str(),
-               std::strerror(errno));
+      TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved: %s", file->name.c_str(), std::strerror(errno));
     }
   }
   MemFree(png);
 }
 
-// Closes the file, which writes its end; reports whether all of it was written.
-bool closeFile(int& error) {
-  error = 0;
-  const bool closed = EGifCloseFile(recording.file, &error) == GIF_OK;
-  recording.file = nullptr;
-  return closed;
+// giflib's output: kept in memory until the next flush.
+int keepBytes(GifFileType* /*gif*/, const GifByteType* bytes, int count) {
+  try {
+    recording.pending.insert(recording.pending.end(), bytes, bytes + count);
+  } catch (const std::bad_alloc&) {
+    recording.writeError = ENOMEM;
+    return 0;  // giflib sees a failed write
+  }
+  return count;
 }
 
-void abandon(const char* what, int error) {
-  TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s: %s", recording.name.c_str(), what,
-           GifErrorString(error));
-  int ignored = 0;
-  if (recording.file != nullptr) closeFile(ignored);
+// Writes what giflib has given so far into the file.
+bool flush() {
+  if (recording.writeError != 0) return false;
+  if (!writeAll(recording.descriptor, recording.pending.data(), recording.pending.size())) {
+    recording.writeError = errno;
+    return false;
+  }
+  recording.pending.clear();
+  return true;
+}
+
+// Why the step that just failed did: the failed write's reason, else giflib's.
+std::string failureReason(int gifError) {
+  if (recording.writeError != 0) return std::strerror(recording.writeError);
+  return gifError != 0 ? GifErrorString(gifError) : "out of memory";
+}
+
+void endRecording() {
+  if (recording.descriptor >= 0) close(recording.descriptor);
+  recording.descriptor = -1;
+  recording.pending.clear();
+  recording.pending.shrink_to_fit();
+  recording.writeError = 0;
+  recording.leftOut = 0;
+}
+
+// Ends a recording whose file cannot be completed and removes the file, so that
+// no broken GIF is left behind; the next Ctrl+F12 press is then the one that
+// would have stopped it.
+void fail(const char* step, const std::string& reason) {
+  if (recording.gif != nullptr) {
+    int ignored = 0;
+    EGifCloseFile(recording.gif, &ignored);  // frees it; what it writes stays pending
+    recording.gif = nullptr;
+  }
+  endRecording();
+  std::string outcome = "was removed";
+  if (unlink(recording.name.c_str()) != 0 && errno != ENOENT) {
+    outcome = std::string("could not be removed (") + std::strerror(errno) + ")";
+  }
+  TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s and %s: %s", recording.name.c_str(), step,
+           outcome.c_str(), reason.c_str());
+  failed = FailedRecording{recording.name, std::string("it failed while ") + step + ": " + reason};
 }
 
 // The Netscape extension that makes viewers play the recording in a loop.
@@ -166,10 +230,10 @@ bool putPicture(const Image& screen) {
   GifByteType control[4];
   const std::size_t controlSize = EGifGCBToExtension(&timing, control);
   bool written =
-      EGifPutExtension(recording.file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlSize), control) == GIF_OK &&
-      EGifPutImageDesc(recording.file, 0, 0, recording.width, recording.height, false, palette) == GIF_OK;
+      EGifPutExtension(recording.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlSize), control) == GIF_OK &&
+      EGifPutImageDesc(recording.gif, 0, 0, recording.width, recording.height, false, palette) == GIF_OK;
   for (int y = 0; written && y < recording.height; ++y) {
-    written = EGifPutLine(recording.file, recording.indexes.data() + static_cast<std::size_t>(y * recording.width),
+    written = EGifPutLine(recording.gif, recording.indexes.data() + static_cast<std::size_t>(y * recording.width),
                           recording.width) == GIF_OK;
   }
   GifFreeMapObject(palette);
@@ -179,67 +243,106 @@ bool putPicture(const Image& screen) {
 // Adds what has been drawn so far in this frame.
 void capture() {
   Image screen = screenPicture();
-  // A window resized while recording no longer fits the file: skip its pictures.
-  const bool fits = screen.data != nullptr && screen.width == recording.width && screen.height == recording.height;
-  const bool written = !fits || putPicture(screen);
+  // A window resized while recording no longer fits the file: its pictures are
+  // skipped, and the log says so once and counts them at the end.
+  if (screen.data == nullptr || screen.width != recording.width || screen.height != recording.height) {
+    if (recording.leftOut++ == 0) {
+      TraceLog(LOG_WARNING,
+               "SYSTEM: [%s] Animated GIF recording leaves out pictures while the window is %dx%d, not the "
+               "recording's %dx%d",
+               recording.name.c_str(), screen.width, screen.height, recording.width, recording.height);
+    }
+    UnloadImage(screen);
+    return;
+  }
+  const bool written = putPicture(screen) && flush();
   UnloadImage(screen);
-  if (!written) abandon("writing a picture", recording.file->Error);
+  if (!written) fail("writing a picture", failureReason(recording.gif->Error));
 }
 
 void finish() {
   int error = 0;
-  if (closeFile(error)) {
+  const bool closed = EGifCloseFile(recording.gif, &error) == GIF_OK;  // which writes the end
+  recording.gif = nullptr;
+  if (!closed || !flush()) {
+    fail("writing its end", failureReason(error));
+    return;
+  }
+  const int descriptor = std::exchange(recording.descriptor, -1);
+  if (close(descriptor) != 0) {
+    recording.writeError = errno;
+    fail("writing its end", failureReason(0));
+    return;
+  }
+  if (recording.leftOut == 0) {
     TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s", recording.name.c_str());
   } else {
-    TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not be saved: %s", recording.name.c_str(),
-             GifErrorString(error));
+    TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s, %d picture%s left out: the window changed size",
+             recording.name.c_str(), recording.leftOut, recording.leftOut == 1 ? "" : "s");
   }
+  endRecording();
 }
 
 // A program that ends while recording still leaves a complete file.
 void finishOnExit() {
-  if (recording.file != nullptr) finish();
+  if (recording.gif != nullptr) finish();
 }
 
-void start() {
+bool startFile() {
   std::optional<NewFile> created = createNumbered("screenrec%03i.gif", 1, "Animated GIF recording");
-  if (!created) return;
+  if (!created) return false;
+  recording.descriptor = created->descriptor;
   recording.name = created->name;
   recording.width = GetRenderWidth();
   recording.height = GetRenderHeight();
   recording.gathered = 0.0f;
   int error = 0;
-  recording.file = EGifOpenFileHandle(created->descriptor, &error);
-  if (recording.file == nullptr) {
-    discard(*created, true);
-    abandon("opening the file", error);
-    return;
+  recording.gif = EGifOpen(nullptr, keepBytes, &error);
+  if (recording.gif == nullptr) {
+    fail("opening the file", failureReason(error));
+    return false;
   }
-  EGifSetGifVersion(recording.file, true);
-  if (EGifPutScreenDesc(recording.file, recording.width, recording.height, 8, 0, nullptr) == GIF_ERROR ||
-      !putLoopForever(recording.file)) {
-    abandon("writing the header", recording.file->Error);
-    return;
+  EGifSetGifVersion(recording.gif, true);
+  if (EGifPutScreenDesc(recording.gif, recording.width, recording.height, 8, 0, nullptr) == GIF_ERROR ||
+      !putLoopForever(recording.gif) || !flush()) {
+    fail("writing the header", failureReason(recording.gif->Error));
+    return false;
   }
+  return true;
+}
+
+void start() {
+  if (!startFile()) return;
   if (!finishAtExit) finishAtExit = std::atexit(finishOnExit) == 0;
   TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", recording.name.c_str());
   capture();  // the frame of the key press is the first picture
+}
+
+void pressCtrlF12() {
+  if (recording.gif != nullptr) {
+    finish();
+    failed.reset();  // this press was the one that stopped it, failed or not
+  } else if (failed) {
+    TraceLog(LOG_INFO, "SYSTEM: [%s] Animated GIF recording had already ended: %s", failed->name.c_str(),
+             failed->why.c_str());
+    failed.reset();
+  } else {
+    start();  // which takes the recording's first picture
+  }
 }
 }  // namespace
 
 void updateScreenCapture() {
   if (IsKeyPressed(KEY_F12) && ctrlHeld()) {
-    if (recording.file != nullptr) {
-      finish();
-    } else {
-      start();  // which takes the recording's first picture
-    }
+    pressCtrlF12();
     return;
   }
   if (IsKeyPressed(KEY_F12)) takeScreenshot();
-  if (recording.file == nullptr) return;
+  if (recording.gif == nullptr) return;
   recording.gathered += GetFrameTime();
   if (recording.gathered < captureInterval) return;
   recording.gathered = std::fmod(recording.gathered, captureInterval);  // a long frame gives one picture
   capture();
 }
+
+void endScreenCapture() { finishOnExit(); }

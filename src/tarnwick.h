@@ -484,3 +484,6 @@ void drawHud();
 // starts or finishes a GIF recording of it, and while one runs the frame is added
 // to it every tenth of a second. Neither ever replaces an existing file.
 void updateScreenCapture();
+
+// Finishes a recording still running, as the program ends.
+void endScreenCapture();

@@ -2,8 +2,8 @@
 // the keys, frames of known colours are drawn, and the written files are read
 // back with raylib and giflib.
 #include <gif_lib.h>
-#include <stdlib.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,36 @@ unsigned permissionsOf(const std::string& name) {
   struct stat status {};
   return stat(name.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
+
+// Lines of the log at `level` that hold `text`.
+int loggedCount(int level, const std::string& text) {
+  return static_cast<int>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
+    return line.starts_with(std::to_string(level) + " ") && line.find(text) != std::string::npos;
+  }));
+}
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond
+// fails with "File too large" (and SIGXFSZ, ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
 
 // Files of the working directory whose names start with `prefix`.
 std::vector<std::string> filesStartingWith(const std::string& prefix) {
@@ -274,7 +305,8 @@ TEST_F(ScreenCaptureTest, AFileThatCannotBeCreatedIsReportedAndUsesUpNoNumber) {
   frameWithoutFolder({F12});
   EXPECT_TRUE(logged("4 SYSTEM: [screenshot000.png] Screenshot could not be created: No such file or directory"));
   frameWithoutFolder({Ctrl, F12});
-  EXPECT_TRUE(logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording could not be created: No such file or directory"));
+  EXPECT_TRUE(
+      logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording could not be created: No such file or directory"));
   EXPECT_TRUE(filesStartingWith("screen").empty());
 
   pressF12(BLUE);
@@ -287,20 +319,105 @@ TEST_F(ScreenCaptureTest, AFileThatCannotBeCreatedIsReportedAndUsesUpNoNumber) {
 TEST_F(ScreenCaptureTest, AScreenshotThatCannotBeWrittenWholeLeavesNoFile) {
   // Files may grow to 1000 bytes only: the picture is larger, its write fails.
   holdKeys({F12});
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-  rlimit small = limit;
-  small.rlim_cur = 1000;
-  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  frame(BLUE);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  signal(SIGXFSZ, oldSignal);
+  {
+    FileSizeLimit limit(1000);
+    frame(BLUE);
+  }
   releaseKeys({F12});
   EXPECT_TRUE(logged("4 SYSTEM: [screenshot000.png] Screenshot could not be saved: File too large"));
   EXPECT_TRUE(filesStartingWith("screen").empty());
 
   pressF12(BLUE);
   EXPECT_TRUE(logged("[screenshot000.png] Screenshot taken successfully"));
+}
+
+// A recording whose file cannot be written whole, wherever the write fails: its
+// file is removed and one warning names it; the next Ctrl+F12, meant to stop it,
+// starts nothing, and the press after that records as usual.
+TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
+  enum class FailsAt { header, firstPicture, laterPicture, end };
+  const struct {
+    FailsAt at;
+    const char* step;
+  } cases[] = {{FailsAt::header, "writing the header"},
+               {FailsAt::firstPicture, "writing a picture"},
+               {FailsAt::laterPicture, "writing a picture"},
+               {FailsAt::end, "writing its end"}};
+  for (const auto& [at, step] : cases) {
+    SCOPED_TRACE(step);
+    logLines.clear();
+    {
+      std::optional<FileSizeLimit> limit;
+      // The header (GIF signature, screen, loop) fits in 1000 bytes, no picture does.
+      if (at == FailsAt::header) limit.emplace(10);
+      if (at == FailsAt::firstPicture) limit.emplace(1000);
+      pressCtrlF12(BLUE);
+      if (at == FailsAt::laterPicture) {
+        limit.emplace(std::filesystem::file_size("screenrec001.gif") + 100);
+        framesFor(YELLOW, 0.25f);
+      }
+      if (at == FailsAt::end) {
+        framesFor(YELLOW, 0.25f);
+        limit.emplace(std::filesystem::file_size("screenrec001.gif"));  // all but the end fits
+      }
+      EXPECT_EQ(at == FailsAt::end, filesStartingWith("screenrec").size() == 1u) << "only a whole file is kept";
+      pressCtrlF12(BLUE);  // stops the recording, or finds it ended
+    }
+    EXPECT_TRUE(filesStartingWith("screenrec").empty());
+    EXPECT_EQ(loggedCount(LOG_WARNING, "screenrec001.gif"), 1);
+    EXPECT_TRUE(logged(std::string("4 SYSTEM: [screenrec001.gif] Animated GIF recording failed while ") + step +
+                       " and was removed: File too large"));
+    if (at != FailsAt::end) {
+      EXPECT_TRUE(logged(std::string("3 SYSTEM: [screenrec001.gif] Animated GIF recording had already ended: it "
+                                     "failed while ") +
+                         step + ": File too large"));
+    }
+    EXPECT_EQ(loggedCount(LOG_INFO, "Start animated GIF recording"), at == FailsAt::header ? 0 : 1);
+
+    pressCtrlF12(BLUE);
+    framesFor(YELLOW, 0.15f);
+    pressCtrlF12(YELLOW);
+    EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec001.gif"));
+    GifFile gif = readGif("screenrec001.gif");
+    ASSERT_TRUE(gif);
+    EXPECT_GE(gif->ImageCount, 2);
+    EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
+    gif.reset();
+    std::filesystem::remove("screenrec001.gif");
+  }
+}
+
+// Pictures taken while the window has another size than the recording are left
+// out: the log says so once when it begins, and counts them at the end.
+TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
+  const auto resize = [](int width, int height) {
+    input_driver::xdo("windowsize " + input_driver::windowId + " " + std::to_string(width) + " " +
+                      std::to_string(height));
+    for (int i = 0; i < 1000 && GetScreenWidth() != width; ++i) frame(YELLOW);
+    EXPECT_EQ(GetScreenWidth(), width);
+  };
+  pressCtrlF12(BLUE);
+  framesFor(BLUE, 0.25f);
+  resize(1280, 720);
+  framesFor(YELLOW, 0.35f);
+  EXPECT_EQ(loggedCount(LOG_WARNING, ""), 1);
+  EXPECT_TRUE(
+      logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording leaves out pictures while the window is "
+             "1280x720, not the recording's 1920x1080"));
+  pressCtrlF12(YELLOW);
+  resize(1920, 1080);
+
+  int leftOut = 0;
+  for (const std::string& line : logLines) {
+    std::sscanf(line.c_str(), "3 SYSTEM: Finish animated GIF recording: screenrec001.gif, %d picture", &leftOut);
+  }
+  EXPECT_GE(leftOut, 3) << "a picture each tenth of a second, for 0.35 s";
+  EXPECT_EQ(loggedCount(LOG_WARNING, ""), 1);
+  GifFile gif = readGif("screenrec001.gif");
+  ASSERT_TRUE(gif);
+  EXPECT_GE(gif->ImageCount, 2);
+  for (int image = 0; image < gif->ImageCount; ++image) {
+    EXPECT_TRUE(near(pixel(*gif, image, 1000, 500), BLUE)) << "picture " << image;
+  }
 }
 }  // namespace
