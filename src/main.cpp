@@ -1,6 +1,6 @@
 // tarnwick: open the window, start the world, run frames until the window is
-// closed, release the world. Built twice: the alternate-art build differs only
-// in the flag below.
+// closed (or INT or TERM arrives), finish a recording, release the world. Built
+// twice: the alternate-art build differs only in the flag below.
 #include "tarnwick.h"
 
 #ifndef TARNWICK_ALTERNATE_ART
@@ -12,13 +12,16 @@ int main() {
   InitWindow(1000, 1000, "tollgrove");
   if (!IsWindowReady()) stopWithoutWindow();
   SetTargetFPS(120);
+  catchStopSignals();
   Status result = startUp(alternateArt);
   if (result) result = runFrames();
+  endScreenCapture();
   shutdown();
   CloseWindow();
   if (!result) {
     reportError(result.error());
     return 1;
   }
+  endByCaughtSignal();
   return 0;
 }

@@ -323,8 +323,17 @@ Status queueFirstMiners();
 Status simulateFrame(float frameTime);
 // The drawing of one frame.
 void drawFrame();
-// Frames until the window is closed or a step fails.
+// Frames until the window is closed, a stop signal arrives or a step fails.
 Status runFrames();
+// From here on the first INT or TERM signal ends the frame loop as closing the
+// window does, and a second one ends the program at once. A signal ignored when
+// the program started stays ignored.
+void catchStopSignals();
+// The INT or TERM signal caught so far, or 0.
+int stopSignal();
+// After shutdown: ends the program by the caught signal, if one was caught, so
+// that its sender sees the signal's usual outcome; returns when none was.
+void endByCaughtSignal();
 
 // ---------------------------------------------------------------------------
 // Unit state changes, targeting and movement

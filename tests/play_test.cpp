@@ -13,10 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <map>
-
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -384,6 +383,30 @@ TEST_F(PlayTest, ASecondRunReplacesNoScreenshotOrRecordingOfTheFirst) {
       ASSERT_EQ(stat((folder / name).c_str(), &info), 0) << name;
       EXPECT_EQ(info.st_mode & 0777, 0666 & ~run.mask) << name;
     }
+  }
+}
+
+// TERM during a recording ends the game as closing its window does: the loop
+// ends, the recording is finished whole, the window is closed, and the program
+// then ends by the signal, so its sender sees it took effect.
+TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
+  ASSERT_FALSE(startAndShowGame().empty());
+  ctrlF12("Start animated GIF recording: screenrec001.gif");
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+  ASSERT_FALSE(running()) << "the game did not end after TERM";
+  EXPECT_EQ(status, 128 + SIGTERM);
+  const std::string out = log();
+  const auto at = [&](const std::string& line) { return out.find(line); };
+  EXPECT_LT(at("Terminated (SIGTERM): the game ends as when its window is closed"),
+            at("Finish animated GIF recording: screenrec001.gif"));
+  EXPECT_LT(at("Finish animated GIF recording: screenrec001.gif"), at("Window closed successfully"));
+  EXPECT_NE(at("Window closed successfully"), std::string::npos);
+  EXPECT_EQ(readFile(folder / "err.txt"), "");
+  if (GifFileType* gif = readGif("screenrec001.gif")) {
+    EXPECT_GE(gif->ImageCount, 1);
+    int error = 0;
+    DGifCloseFile(gif, &error);
   }
 }
 }  // namespace

@@ -1,0 +1,55 @@
+// INT and TERM while the game runs: the first one is caught for the frame loop
+// to end on, a second one ends the program at once, one ignored from the start
+// stays ignored, and after shutdown the program ends by the signal it caught.
+// Each case runs in a child process of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
+
+#include "tarnwick.h"
+
+namespace {
+struct Case {
+  const char* what;
+  int ignoredAtStart;        // a signal ignored before the game starts, or 0
+  std::vector<int> signals;  // raised one after another
+  bool endAfterShutdown;     // whether the program's last step runs
+  int killedBy;              // the signal that ends the child, or 0
+  int caught;                // else stopSignal() as the child's exit status
+};
+
+// Runs the case's steps; ends with the caught signal as its status.
+[[noreturn]] void runSteps(const Case& c) {
+  if (c.ignoredAtStart != 0) std::signal(c.ignoredAtStart, SIG_IGN);
+  catchStopSignals();
+  for (const int signal : c.signals) std::raise(signal);
+  if (c.endAfterShutdown) endByCaughtSignal();
+  _exit(stopSignal());
+}
+
+TEST(StopSignalsTest, TheFirstSignalIsCaughtAndASecondEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Case cases[] = {
+      {"one TERM is caught", 0, {SIGTERM}, false, 0, SIGTERM},
+      {"one INT is caught", 0, {SIGINT}, false, 0, SIGINT},
+      {"no signal, nothing caught", 0, {}, true, 0, 0},
+      {"a second TERM ends it", 0, {SIGTERM, SIGTERM}, false, SIGTERM, 0},
+      {"TERM after INT ends it", 0, {SIGINT, SIGTERM}, false, SIGTERM, 0},
+      {"INT ignored from the start stays ignored", SIGINT, {SIGINT}, true, 0, 0},
+      {"TERM is caught while INT stays ignored", SIGINT, {SIGINT, SIGTERM}, false, 0, SIGTERM},
+      {"after shutdown it ends by the caught INT", 0, {SIGINT}, true, SIGINT, 0},
+      {"after shutdown it ends by the caught TERM", 0, {SIGTERM}, true, SIGTERM, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.killedBy != 0) {
+      EXPECT_EXIT(runSteps(c), ::testing::KilledBySignal(c.killedBy), "");
+    } else {
+      EXPECT_EXIT(runSteps(c), ::testing::ExitedWithCode(c.caught), "");
+    }
+  }
+}
+}  // namespace
