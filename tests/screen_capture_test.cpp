@@ -390,22 +390,23 @@ TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
 // Pictures taken while the window has another size than the recording are left
 // out: the log says so once when it begins, and counts them at the end.
 TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
-  const auto resize = [](int width, int height) {
+  // Frames keep the colour of the size before until raylib reports the new one.
+  const auto resize = [](int width, int height, Color before) {
     input_driver::xdo("windowsize " + input_driver::windowId + " " + std::to_string(width) + " " +
                       std::to_string(height));
-    for (int i = 0; i < 1000 && GetScreenWidth() != width; ++i) frame(YELLOW);
+    for (int i = 0; i < 1000 && GetScreenWidth() != width; ++i) frame(before);
     EXPECT_EQ(GetScreenWidth(), width);
   };
   pressCtrlF12(BLUE);
   framesFor(BLUE, 0.25f);
-  resize(1280, 720);
+  resize(1280, 720, BLUE);
   framesFor(YELLOW, 0.35f);
   EXPECT_EQ(loggedCount(LOG_WARNING, ""), 1);
   EXPECT_TRUE(
       logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording leaves out pictures while the window is "
              "1280x720, not the recording's 1920x1080"));
   pressCtrlF12(YELLOW);
-  resize(1920, 1080);
+  resize(1920, 1080, YELLOW);
 
   int leftOut = 0;
   for (const std::string& line : logLines) {
