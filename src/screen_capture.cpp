@@ -27,14 +27,19 @@ constexpr float captureInterval = 0.1f;  // seconds of play between two pictures
 constexpr int pictureDelay = 10;         // hundredths of a second each picture is shown
 constexpr int paletteSize = 256;
 
+// A file this step created, open for writing until its descriptor is -1.
+struct NewFile {
+  int descriptor;
+  std::string name;
+};
+
 // The recording in progress; the recorder is no part of the world, so it keeps
 // its state to itself and resetWorld leaves it alone. giflib hands its bytes to
 // `pending`, which goes to the file after the header and after each picture, so
 // a failed write is seen, with its reason, at the step that caused it.
 struct Recording {
   GifFileType* gif = nullptr;
-  int descriptor = -1;
-  std::string name;
+  NewFile file{-1, ""};
   int width = 0, height = 0;
   float gathered = 0.0f;  // play time since the last picture
   int leftOut = 0;        // pictures skipped because the window changed size
@@ -52,12 +57,6 @@ struct FailedRecording {
 std::optional<FailedRecording> failed;
 
 bool ctrlHeld() { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
-
-// A file this step created, open for writing.
-struct NewFile {
-  int descriptor;
-  std::string name;
-};
 
 // Creates the file of the lowest number that names no existing file, counting
 // from `first`, with the permissions of any file the user makes (0666 less the
@@ -78,12 +77,15 @@ std::optional<NewFile> createNumbered(const char* pattern, int first, const char
   return std::nullopt;
 }
 
-// Removes a file this step created and could not complete, keeping errno.
-void discard(const NewFile& file, bool stillOpen) {
+// Closes and removes a file this step created and could not complete, keeping
+// errno; returns why it could not be removed, or 0 when it is gone.
+int discard(NewFile& file) {
   const int reason = errno;
-  if (stillOpen) close(file.descriptor);
-  unlink(file.name.c_str());
+  if (file.descriptor >= 0) close(file.descriptor);
+  file.descriptor = -1;
+  const int notRemoved = unlink(file.name.c_str()) == 0 || errno == ENOENT ? 0 : errno;
   errno = reason;
+  return notRemoved;
 }
 
 // Writes all of the bytes; false when a write fails, with errno telling why.
@@ -103,13 +105,14 @@ bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size) {
 
 // Writes the bytes into a file this step created and closes it; a file that
 // could not be written whole is removed, and errno tells why.
-bool fill(const NewFile& file, const unsigned char* bytes, std::size_t size) {
+bool fill(NewFile& file, const unsigned char* bytes, std::size_t size) {
   if (!writeAll(file.descriptor, bytes, size)) {
-    discard(file, true);
+    discard(file);
     return false;
   }
-  if (close(file.descriptor) == 0) return true;
-  discard(file, false);
+  const int closed = close(std::exchange(file.descriptor, -1));
+  if (closed == 0) return true;
+  discard(file);
   return false;
 }
 
@@ -153,7 +156,7 @@ int keepBytes(GifFileType* /*gif*/, const GifByteType* bytes, int count) {
 // Writes what giflib has given so far into the file.
 bool flush() {
   if (recording.writeError != 0) return false;
-  if (!writeAll(recording.descriptor, recording.pending.data(), recording.pending.size())) {
+  if (!writeAll(recording.file.descriptor, recording.pending.data(), recording.pending.size())) {
     recording.writeError = errno;
     return false;
   }
@@ -168,8 +171,6 @@ std::string failureReason(int gifError) {
 }
 
 void endRecording() {
-  if (recording.descriptor >= 0) close(recording.descriptor);
-  recording.descriptor = -1;
   recording.pending.clear();
   recording.pending.shrink_to_fit();
   recording.writeError = 0;
@@ -186,13 +187,12 @@ void fail(const char* step, const std::string& reason) {
     recording.gif = nullptr;
   }
   endRecording();
-  std::string outcome = "was removed";
-  if (unlink(recording.name.c_str()) != 0 && errno != ENOENT) {
-    outcome = std::string("could not be removed (") + std::strerror(errno) + ")";
-  }
-  TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s and %s: %s", recording.name.c_str(), step,
-           outcome.c_str(), reason.c_str());
-  failed = FailedRecording{recording.name, std::string("it failed while ") + step + ": " + reason};
+  const int notRemoved = discard(recording.file);
+  const std::string outcome =
+      notRemoved == 0 ? "was removed" : std::string("could not be removed (") + std::strerror(notRemoved) + ")";
+  TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s and %s: %s", recording.file.name.c_str(),
+           step, outcome.c_str(), reason.c_str());
+  failed = FailedRecording{recording.file.name, std::string("it failed while ") + step + ": " + reason};
 }
 
 // The Netscape extension that makes viewers play the recording in a loop.
@@ -250,7 +250,7 @@ void capture() {
       TraceLog(LOG_WARNING,
                "SYSTEM: [%s] Animated GIF recording leaves out pictures while the window is %dx%d, not the "
                "recording's %dx%d",
-               recording.name.c_str(), screen.width, screen.height, recording.width, recording.height);
+               recording.file.name.c_str(), screen.width, screen.height, recording.width, recording.height);
     }
     UnloadImage(screen);
     return;
@@ -268,31 +268,23 @@ void finish() {
     fail("writing its end", failureReason(error));
     return;
   }
-  const int descriptor = std::exchange(recording.descriptor, -1);
-  if (close(descriptor) != 0) {
-    recording.writeError = errno;
-    fail("writing its end", failureReason(0));
+  if (close(std::exchange(recording.file.descriptor, -1)) != 0) {
+    fail("writing its end", std::strerror(errno));
     return;
   }
   if (recording.leftOut == 0) {
-    TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s", recording.name.c_str());
+    TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s", recording.file.name.c_str());
   } else {
     TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording: %s, %d picture%s left out: the window changed size",
-             recording.name.c_str(), recording.leftOut, recording.leftOut == 1 ? "" : "s");
+             recording.file.name.c_str(), recording.leftOut, recording.leftOut == 1 ? "" : "s");
   }
   endRecording();
-}
-
-// A program that ends while recording still leaves a complete file.
-void finishOnExit() {
-  if (recording.gif != nullptr) finish();
 }
 
 bool startFile() {
   std::optional<NewFile> created = createNumbered("screenrec%03i.gif", 1, "Animated GIF recording");
   if (!created) return false;
-  recording.descriptor = created->descriptor;
-  recording.name = created->name;
+  recording.file = std::move(*created);
   recording.width = GetRenderWidth();
   recording.height = GetRenderHeight();
   recording.gathered = 0.0f;
@@ -313,8 +305,9 @@ bool startFile() {
 
 void start() {
   if (!startFile()) return;
-  if (!finishAtExit) finishAtExit = std::atexit(finishOnExit) == 0;
-  TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", recording.name.c_str());
+  // A program that ends while recording still leaves a complete file.
+  if (!finishAtExit) finishAtExit = std::atexit(endScreenCapture) == 0;
+  TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", recording.file.name.c_str());
   capture();  // the frame of the key press is the first picture
 }
 
@@ -345,4 +338,6 @@ void updateScreenCapture() {
   capture();
 }
 
-void endScreenCapture() { finishOnExit(); }
+void endScreenCapture() {
+  if (recording.gif != nullptr) finish();
+}
