@@ -1,8 +1,7 @@
 // Start-up after the window opens, one frame's steps in their order, the end of
 // the battle with its texts, and the loop that runs frames until the window is
-// closed, an INT or TERM signal arrives, or a step returns an error code.
+// closed, a stop signal arrives, or a step returns an error code.
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 
 #include "tarnwick.h"
@@ -16,49 +15,6 @@ void stopWithoutWindow() {
   // below holds in case its log level was raised past fatal.
   TraceLog(LOG_FATAL, "WINDOW: The window or its graphics context could not be set up (no display, or no OpenGL 3.3)");
   std::exit(EXIT_FAILURE);
-}
-
-namespace {
-// The first INT or TERM signal received, 0 before one arrives. The handler only
-// sets it; the frame loop reads it and ends as when the window is closed, so
-// shutdown runs and a recording in progress is finished.
-volatile std::sig_atomic_t caughtSignal = 0;
-
-extern "C" void onStopSignal(int signal) {
-  if (caughtSignal != 0) {
-    // A second signal ends the program at once, as if it had never been caught.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);  // delivered as the handler returns
-    return;
-  }
-  caughtSignal = signal;
-}
-}  // namespace
-
-void catchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  for (const int signal : {SIGINT, SIGTERM}) {
-    struct sigaction current {};
-    // A signal ignored from the start, as INT in a background job, stays ignored.
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    sigaction(signal, &action, nullptr);
-  }
-}
-
-int stopSignal() { return caughtSignal; }
-
-void endByCaughtSignal() {
-  const int signal = caughtSignal;
-  if (signal == 0) return;
-  // Everything is saved: end the way the signal would have, so that whoever
-  // sent it (a shell, a script, a service manager) sees it took effect.
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
 }
 
 float timeStep(float frameTime) {
@@ -135,14 +91,26 @@ void drawFrame() {
   EndDrawing();
 }
 
+namespace {
+// A stop signal wakes the window while frames run: a minimised window waits
+// for an event in each frame, and would otherwise go on waiting.
+struct StopSignalsWakeWindow {
+  StopSignalsWakeWindow() { wakeWindowOnStopSignal(true); }
+  ~StopSignalsWakeWindow() { wakeWindowOnStopSignal(false); }
+  StopSignalsWakeWindow(const StopSignalsWakeWindow&) = delete;
+  StopSignalsWakeWindow& operator=(const StopSignalsWakeWindow&) = delete;
+};
+}  // namespace
+
 Status runFrames() {
-  while (!WindowShouldClose() && caughtSignal == 0) {
+  const StopSignalsWakeWindow waking;
+  while (!WindowShouldClose() && stopSignal() == 0) {
     if (auto s = simulateFrame(GetFrameTime()); !s) return passUp(s.error());
     drawFrame();
   }
-  if (caughtSignal != 0) {
+  if (const int signal = stopSignal(); signal != 0) {
     TraceLog(LOG_INFO, "SYSTEM: %s: the game ends as when its window is closed; a second one ends it at once",
-             caughtSignal == SIGINT ? "Interrupted (SIGINT)" : "Terminated (SIGTERM)");
+             stopSignalName(signal));
   }
   return {};
 }

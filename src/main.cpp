@@ -1,6 +1,7 @@
-// tarnwick: open the window, start the world, run frames until the window is
-// closed (or INT or TERM arrives), finish a recording, release the world. Built
-// twice: the alternate-art build differs only in the flag below.
+// tarnwick: take over the stop signals, open the window, start the world, run
+// frames until the window is closed (or INT, TERM or HUP arrives), finish a
+// recording, release the world. Built twice: the alternate-art build differs
+// only in the flag below.
 #include "tarnwick.h"
 
 #ifndef TARNWICK_ALTERNATE_ART
@@ -9,10 +10,10 @@
 constexpr bool alternateArt = TARNWICK_ALTERNATE_ART;
 
 int main() {
+  catchStopSignals();
   InitWindow(1000, 1000, "tollgrove");
   if (!IsWindowReady()) stopWithoutWindow();
   SetTargetFPS(120);
-  catchStopSignals();
   Status result = startUp(alternateArt);
   if (result) result = runFrames();
   endScreenCapture();

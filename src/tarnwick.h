@@ -325,12 +325,18 @@ Status simulateFrame(float frameTime);
 void drawFrame();
 // Frames until the window is closed, a stop signal arrives or a step fails.
 Status runFrames();
-// From here on the first INT or TERM signal ends the frame loop as closing the
-// window does, and a second one ends the program at once. A signal ignored when
-// the program started stays ignored.
+// Called first in main, before any thread starts: from here on the first INT,
+// TERM or HUP signal ends the frame loop as closing the window does, and a
+// second one ends the program at once. A signal ignored when the program
+// started stays ignored. PIPE and XFSZ are ignored, so that writes fail instead.
 void catchStopSignals();
-// The INT or TERM signal caught so far, or 0.
+// The INT, TERM or HUP signal caught so far, or 0.
 int stopSignal();
+// How the log names a caught stop signal, e.g. "Terminated (SIGTERM)".
+const char* stopSignalName(int signal);
+// While on, a stop signal also wakes the window's wait for events, in which a
+// minimised window spends each frame. Only while the window is open.
+void wakeWindowOnStopSignal(bool wake);
 // After shutdown: ends the program by the caught signal, if one was caught, so
 // that its sender sees the signal's usual outcome; returns when none was.
 void endByCaughtSignal();
