@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
@@ -40,23 +41,32 @@ bool logged(const std::string& line) {
   return false;
 }
 
+// What the recorder saw in a frame: the frame time it read (the previous
+// frame's, as raylib reports it before EndDrawing) and the window's width.
+struct FrameSeen {
+  float frameTime;
+  int width;
+};
+std::vector<FrameSeen> framesSeen;
+
 // One frame: a background colour with a green square in the top-left corner,
 // the recorder's step right before the frame is shown, as the game runs it.
 void frame(Color background) {
   BeginDrawing();
   ClearBackground(background);
   DrawRectangle(0, 0, 100, 100, GREEN);
+  framesSeen.push_back({GetFrameTime(), GetRenderWidth()});
   updateScreenCapture();
   EndDrawing();
 }
 
-// Frames of one colour until at least `seconds` of frame time have passed;
-// returns the frame time that the recorder saw.
+// Frames of one colour until the recorder has seen at least `seconds` of frame
+// time go by; returns the time it saw.
 float framesFor(Color background, float seconds) {
   float seen = 0.0f;
   while (seen < seconds) {
     frame(background);
-    seen += GetFrameTime();
+    seen += framesSeen.back().frameTime;
   }
   return seen;
 }
@@ -200,11 +210,13 @@ class ScreenCaptureTest : public ::testing::Test {
     home = std::filesystem::current_path();
     std::filesystem::current_path(folder);  // the recorder writes into the working directory
     logLines.clear();
+    framesSeen.clear();
     SetTraceLogLevel(LOG_INFO);
     SetTraceLogCallback(keepLog);
     oldUmask = umask(027);  // files made here are 0640 when they follow it
   }
   void TearDown() override {
+    endScreenCapture();  // a recording a failed test left running ends here, in its folder
     umask(oldUmask);
     SetTraceLogCallback(nullptr);
     SetTraceLogLevel(LOG_WARNING);
@@ -237,9 +249,11 @@ TEST_F(ScreenCaptureTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow)
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SWidth, GetRenderWidth());
   EXPECT_EQ(gif->SHeight, GetRenderHeight());
-  // The press frame, then about one picture a tenth of a second, never more.
+  // The press frame, then about one picture a tenth of a second: each later one
+  // uses up at least 0.1 s of the frame time the recorder saw, however slowly
+  // the frames came.
   ASSERT_GE(gif->ImageCount, 2);
-  EXPECT_LE(gif->ImageCount, 2 + static_cast<int>(played / 0.1f));
+  EXPECT_LE(gif->ImageCount, 1 + static_cast<int>(std::floor(played / 0.1f + 1e-3f)));
   EXPECT_TRUE(near(pixel(*gif, 0, 10, 10), GREEN));
   EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
   for (int image = 1; image < gif->ImageCount; ++image) {
@@ -399,8 +413,10 @@ TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
   };
   pressCtrlF12(BLUE);
   framesFor(BLUE, 0.25f);
+  const std::size_t firstFrame = framesSeen.size();
   resize(1280, 720, BLUE);
   framesFor(YELLOW, 0.35f);
+  const std::size_t endFrame = framesSeen.size();
   EXPECT_EQ(loggedCount(LOG_WARNING, ""), 1);
   EXPECT_TRUE(
       logged("4 SYSTEM: [screenrec001.gif] Animated GIF recording leaves out pictures while the window is "
@@ -408,11 +424,25 @@ TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
   pressCtrlF12(YELLOW);
   resize(1920, 1080, YELLOW);
 
+  // The recorder takes a picture in each frame in which the frame time it has
+  // seen passes a multiple of 0.1 s. Over the frames at the other size, T
+  // seconds in all, at least floor(T/0.1) multiples are passed and at most one
+  // more (with what was gathered before). A frame of f > 0.1 s passes up to
+  // ceil(f/0.1) of them and gives one picture, so each such frame may take
+  // ceil(f/0.1) - 1 pictures away from the lower bound.
+  double time = 0.0;
+  int takenAway = 0;
+  for (std::size_t i = firstFrame; i < endFrame; ++i) {
+    if (framesSeen[i].width == 1920) continue;
+    time += framesSeen[i].frameTime;
+    if (framesSeen[i].frameTime > 0.1f) takenAway += static_cast<int>(std::ceil(framesSeen[i].frameTime / 0.1)) - 1;
+  }
   int leftOut = 0;
   for (const std::string& line : logLines) {
     std::sscanf(line.c_str(), "3 SYSTEM: Finish animated GIF recording: screenrec001.gif, %d picture", &leftOut);
   }
-  EXPECT_GE(leftOut, 3) << "a picture each tenth of a second, for 0.35 s";
+  EXPECT_GE(leftOut, static_cast<int>(std::floor(time / 0.1 - 1e-3)) - takenAway) << time << " s at 1280x720";
+  EXPECT_LE(leftOut, static_cast<int>(std::floor(time / 0.1 + 1e-3)) + 1) << time << " s at 1280x720";
   EXPECT_EQ(loggedCount(LOG_WARNING, ""), 1);
   GifFile gif = readGif("screenrec001.gif");
   ASSERT_TRUE(gif);
@@ -420,5 +450,12 @@ TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
   for (int image = 0; image < gif->ImageCount; ++image) {
     EXPECT_TRUE(near(pixel(*gif, image, 1000, 500), BLUE)) << "picture " << image;
   }
+
+  // The next recording, at the window's size throughout, leaves nothing out.
+  pressCtrlF12(BLUE);
+  framesFor(BLUE, 0.25f);
+  pressCtrlF12(BLUE);
+  EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "3 SYSTEM: Finish animated GIF recording: screenrec002.gif"),
+            1);
 }
 }  // namespace
