@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,20 @@ std::vector<std::string> filesStartingWith(const std::string& prefix) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The size of the recording being written: the one unnamed file of the working
+// directory open in this process, found through /proc/self/fd.
+std::uintmax_t recordingSize() {
+  const std::string here = std::filesystem::current_path().string() + "/#";
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(here)) {
+      return std::filesystem::file_size(entry.path());
+    }
+  }
+  ADD_FAILURE() << "no recording is being written";
+  return 0;
 }
 
 // Runs one frame with the keys held while the working directory is gone, so that
@@ -345,19 +360,21 @@ TEST_F(ScreenCaptureTest, AScreenshotThatCannotBeWrittenWholeLeavesNoFile) {
   EXPECT_TRUE(logged("[screenshot000.png] Screenshot taken successfully"));
 }
 
-// A recording whose file cannot be written whole, wherever the write fails: its
-// file is removed and one warning names it; the next Ctrl+F12, meant to stop it,
-// starts nothing, and the press after that records as usual.
+// A recording whose file cannot be written whole, wherever the write fails: no
+// file is left and one warning names it. The next Ctrl+F12, meant to stop it,
+// starts nothing, and the press after that records as usual; one that failed at
+// the press that stopped it leaves nothing to stop, so the next press records.
 TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
   enum class FailsAt { header, firstPicture, laterPicture, end };
   const struct {
     FailsAt at;
     const char* step;
-  } cases[] = {{FailsAt::header, "writing the header"},
-               {FailsAt::firstPicture, "writing a picture"},
-               {FailsAt::laterPicture, "writing a picture"},
-               {FailsAt::end, "writing its end"}};
-  for (const auto& [at, step] : cases) {
+    bool nextPressRecords;
+  } cases[] = {{FailsAt::header, "writing the header", false},
+               {FailsAt::firstPicture, "writing a picture", false},
+               {FailsAt::laterPicture, "writing a picture", false},
+               {FailsAt::end, "writing its end", true}};
+  for (const auto& [at, step, nextPressRecords] : cases) {
     SCOPED_TRACE(step);
     logLines.clear();
     {
@@ -367,28 +384,29 @@ TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
       if (at == FailsAt::firstPicture) limit.emplace(1000);
       pressCtrlF12(BLUE);
       if (at == FailsAt::laterPicture) {
-        limit.emplace(std::filesystem::file_size("screenrec001.gif") + 100);
+        limit.emplace(recordingSize() + 100);
         framesFor(YELLOW, 0.25f);
       }
       if (at == FailsAt::end) {
         framesFor(YELLOW, 0.25f);
-        limit.emplace(std::filesystem::file_size("screenrec001.gif"));  // all but the end fits
+        limit.emplace(recordingSize());  // all but the end fits
+        pressCtrlF12(BLUE);
       }
-      EXPECT_EQ(at == FailsAt::end, filesStartingWith("screenrec").size() == 1u) << "only a whole file is kept";
-      pressCtrlF12(BLUE);  // stops the recording, or finds it ended
     }
     EXPECT_TRUE(filesStartingWith("screenrec").empty());
     EXPECT_EQ(loggedCount(LOG_WARNING, "screenrec001.gif"), 1);
     EXPECT_TRUE(logged(std::string("4 SYSTEM: [screenrec001.gif] Animated GIF recording failed while ") + step +
                        " and was removed: File too large"));
-    if (at != FailsAt::end) {
-      EXPECT_TRUE(logged(std::string("3 SYSTEM: [screenrec001.gif] Animated GIF recording had already ended: it "
-                                     "failed while ") +
-                         step + ": File too large"));
-    }
     EXPECT_EQ(loggedCount(LOG_INFO, "Start animated GIF recording"), at == FailsAt::header ? 0 : 1);
 
+    logLines.clear();
     pressCtrlF12(BLUE);
+    EXPECT_EQ(logged("3 SYSTEM: Start animated GIF recording: screenrec001.gif"), nextPressRecords);
+    EXPECT_EQ(logged(std::string("3 SYSTEM: [screenrec001.gif] Animated GIF recording had already ended: it failed "
+                                 "while ") +
+                     step + ": File too large"),
+              !nextPressRecords);
+    if (!nextPressRecords) pressCtrlF12(BLUE);
     framesFor(YELLOW, 0.15f);
     pressCtrlF12(YELLOW);
     EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec001.gif"));
@@ -457,5 +475,60 @@ TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
   pressCtrlF12(BLUE);
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "3 SYSTEM: Finish animated GIF recording: screenrec002.gif"),
             1);
+}
+
+// A recording is written without a name and named only once whole: while it
+// runs no file shows. It then takes the lowest free name from the one it
+// started with, leaving any file made there meanwhile as it is.
+TEST_F(ScreenCaptureTest, ARecordingIsNamedOnlyOnceWhole) {
+  std::filesystem::create_symlink("nowhere", "screenrec001.gif");  // a dangling link takes its name too
+  pressCtrlF12(BLUE);
+  EXPECT_TRUE(logged("3 SYSTEM: Start animated GIF recording: screenrec002.gif"));
+  framesFor(YELLOW, 0.25f);
+  EXPECT_EQ(filesStartingWith("screenrec"), std::vector<std::string>{"screenrec001.gif"});
+  writeFile("screenrec002.gif", "made meanwhile");
+  pressCtrlF12(YELLOW);
+  EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec003.gif"));
+
+  EXPECT_EQ(std::filesystem::read_symlink("screenrec001.gif"), "nowhere");
+  EXPECT_EQ(contentsOf("screenrec002.gif"), "made meanwhile");
+  EXPECT_EQ(permissionsOf("screenrec003.gif"), 0640u) << "the umask decides, as for any file the user makes";
+  GifFile gif = readGif("screenrec003.gif");
+  ASSERT_TRUE(gif);
+  EXPECT_GE(gif->ImageCount, 2);
+  EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
+}
+
+// raylib's TraceLog(LOG_FATAL) ends the program with exit(1); a recording that
+// runs then is still finished, whole, as the program exits.
+TEST_F(ScreenCaptureTest, AFatalErrorStillFinishesTheRecording) {
+  // The child draws, which needs threads of its own: it runs this program again,
+  // with this test from its start in a folder of its own. It records into one
+  // named after this process, its parent.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto sharedFolder = [](pid_t parent) {
+    return std::filesystem::temp_directory_path() / ("tarnwick-gif-exit-" + std::to_string(parent));
+  };
+  EXPECT_EXIT(
+      {
+        std::filesystem::create_directory(sharedFolder(getppid()));
+        std::filesystem::current_path(sharedFolder(getppid()));
+        std::filesystem::remove_all(folder);
+        std::atexit(input_driver::closeWindow);  // runs after the recorder's own step, registered later
+        pressCtrlF12(BLUE);
+        framesFor(YELLOW, 0.25f);
+        SetTraceLogCallback(nullptr);  // raylib's own log is the one that exits
+        TraceLog(LOG_FATAL, "a fatal error while recording");
+      },
+      ::testing::ExitedWithCode(1), "");
+  const std::filesystem::path shared = sharedFolder(getpid());
+  GifFile gif = readGif(shared / "screenrec001.gif");
+  EXPECT_TRUE(gif);
+  if (gif) {
+    EXPECT_GE(gif->ImageCount, 2);
+    EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
+  }
+  EXPECT_TRUE(contentsOf(shared / "screenrec001.gif").ends_with(';')) << "the GIF's last byte, its end";
+  std::filesystem::remove_all(shared);
 }
 }  // namespace
