@@ -48,6 +48,7 @@ struct NewFile {
 struct Recording {
   GifFileType* gif = nullptr;
   NewFile file;
+  bool started = false;  // its start line has been logged
   int width = 0, height = 0;
   float gathered = 0.0f;    // play time since the last picture
   int leftOut = 0;          // pictures skipped because the window changed size
@@ -58,7 +59,8 @@ struct Recording {
 Recording recording;
 bool finishAtExit = false;
 
-// A recording that failed, until the Ctrl+F12 press that was meant to stop it.
+// A recording that failed after it started, until the Ctrl+F12 press that was
+// meant to stop it.
 struct FailedRecording {
   std::string name, why;
 };
@@ -265,24 +267,26 @@ void endRecording() {
   recording.pending.shrink_to_fit();
   recording.writeError = 0;
   recording.leftOut = 0;
+  recording.started = false;
 }
 
 // Ends a recording whose file cannot be completed and removes the file, so that
-// no broken GIF is left behind; the next Ctrl+F12 press is then the one that
-// would have stopped it.
+// no broken GIF is left behind. Once it has started, the next Ctrl+F12 press is
+// the one that would have stopped it; before, nothing is left to stop.
 void fail(const char* step, const std::string& reason) {
   if (recording.gif != nullptr) {
     int ignored = 0;
     EGifCloseFile(recording.gif, &ignored);  // frees it; what it writes stays pending
     recording.gif = nullptr;
   }
+  const bool started = recording.started;
   endRecording();
   const int notRemoved = discard(recording.file);
   const std::string outcome =
       notRemoved == 0 ? "was removed" : std::string("could not be removed (") + std::strerror(notRemoved) + ")";
   TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording failed while %s and %s: %s", recording.file.name.c_str(),
            step, outcome.c_str(), reason.c_str());
-  failed = FailedRecording{recording.file.name, std::string("it failed while ") + step + ": " + reason};
+  if (started) failed = FailedRecording{recording.file.name, std::string("it failed while ") + step + ": " + reason};
 }
 
 // The Netscape extension that makes viewers play the recording in a loop.
@@ -401,6 +405,7 @@ void start() {
   if (!startFile()) return;
   // A program that ends while recording still leaves a complete file.
   if (!finishAtExit) finishAtExit = std::atexit(endScreenCapture) == 0;
+  recording.started = true;
   TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", recording.file.name.c_str());
   capture();  // the frame of the key press is the first picture
 }

@@ -361,16 +361,17 @@ TEST_F(ScreenCaptureTest, AScreenshotThatCannotBeWrittenWholeLeavesNoFile) {
 }
 
 // A recording whose file cannot be written whole, wherever the write fails: no
-// file is left and one warning names it. The next Ctrl+F12, meant to stop it,
-// starts nothing, and the press after that records as usual; one that failed at
-// the press that stopped it leaves nothing to stop, so the next press records.
+// file is left and one warning names it. One that had started leaves the next
+// Ctrl+F12, meant to stop it, starting nothing, and the press after that records
+// as usual; one that failed before it started (its header) or at the press that
+// stopped it leaves nothing to stop, so the next press records.
 TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
   enum class FailsAt { header, firstPicture, laterPicture, end };
   const struct {
     FailsAt at;
     const char* step;
     bool nextPressRecords;
-  } cases[] = {{FailsAt::header, "writing the header", false},
+  } cases[] = {{FailsAt::header, "writing the header", true},
                {FailsAt::firstPicture, "writing a picture", false},
                {FailsAt::laterPicture, "writing a picture", false},
                {FailsAt::end, "writing its end", true}};
