@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,6 +31,7 @@ constexpr float captureInterval = 0.1f;  // seconds of play between two pictures
 constexpr int pictureDelay = 10;         // hundredths of a second each picture is shown
 constexpr int paletteSize = 256;
 constexpr int lastNumber = 999999;
+constexpr int markBlinkFrames = 15;  // frames the recording mark is shown, then hidden
 
 // A file this step is writing, open until its descriptor is -1. An unnamed one
 // gets its name once whole: the lowest free one from `number`.
@@ -53,6 +55,7 @@ struct Recording {
   float gathered = 0.0f;    // play time since the last picture
   int leftOut = 0;          // pictures skipped because the window changed size
   int writeError = 0;       // errno of a failed write, 0 while all went well
+  std::int64_t frames = 0;  // frames drawn since it started, for the blinking mark
   std::vector<GifByteType> pending;
   std::vector<GifByteType> red, green, blue, indexes;
 };
@@ -386,6 +389,7 @@ bool startFile() {
   recording.width = GetRenderWidth();
   recording.height = GetRenderHeight();
   recording.gathered = 0.0f;
+  recording.frames = 0;
   int error = 0;
   recording.gif = EGifOpen(nullptr, keepBytes, &error);
   if (recording.gif == nullptr) {
@@ -410,6 +414,24 @@ void start() {
   capture();  // the frame of the key press is the first picture
 }
 
+// Adds a picture each tenth of a second of play; a long frame gives one.
+void keepRecording() {
+  recording.gathered += GetFrameTime();
+  if (recording.gathered < captureInterval) return;
+  recording.gathered = std::fmod(recording.gathered, captureInterval);
+  capture();
+}
+
+// A running recording blinks a mark in the bottom-left corner: shown for
+// markBlinkFrames frames from the one that started it, then hidden as long.
+void showRecording() {
+  if (recording.gif == nullptr) return;
+  if (recording.frames++ / markBlinkFrames % 2 != 0) return;
+  const int height = GetScreenHeight();
+  DrawCircle(30, height - 20, 10, MAROON);
+  DrawText("GIF RECORDING", 50, height - 25, 10, RED);
+}
+
 void pressCtrlF12() {
   if (recording.gif != nullptr) {
     finish();
@@ -427,14 +449,11 @@ void pressCtrlF12() {
 void updateScreenCapture() {
   if (IsKeyPressed(KEY_F12) && ctrlHeld()) {
     pressCtrlF12();
-    return;
+  } else {
+    if (IsKeyPressed(KEY_F12)) takeScreenshot();
+    if (recording.gif != nullptr) keepRecording();
   }
-  if (IsKeyPressed(KEY_F12)) takeScreenshot();
-  if (recording.gif == nullptr) return;
-  recording.gathered += GetFrameTime();
-  if (recording.gathered < captureInterval) return;
-  recording.gathered = std::fmod(recording.gathered, captureInterval);  // a long frame gives one picture
-  capture();
+  showRecording();  // after this frame's pictures, so that none of them shows it
 }
 
 void endScreenCapture() {

@@ -497,7 +497,8 @@ void drawHud();
 
 // Right before a frame is shown: F12 saves a screenshot of the window, Ctrl+F12
 // starts or finishes a GIF recording of it, and while one runs the frame is added
-// to it every tenth of a second. Neither ever replaces an existing file.
+// to it every tenth of a second; then a blinking mark, in no picture, shows that
+// one runs. Neither ever replaces an existing file.
 void updateScreenCapture();
 
 // Finishes a recording still running, as the program ends.

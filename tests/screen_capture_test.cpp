@@ -21,6 +21,8 @@
 
 #include "input_driver.h"
 #include "tarnwick.h"
+// After raylib.h, whose types rlgl.h then takes instead of its own.
+#include "rlgl.h"
 
 namespace {
 using input_driver::holdKeys;
@@ -52,12 +54,17 @@ std::vector<FrameSeen> framesSeen;
 
 // One frame: a background colour with a green square in the top-left corner,
 // the recorder's step right before the frame is shown, as the game runs it.
-void frame(Color background) {
+// `shown`, when given, receives the frame as it is then shown.
+void frame(Color background, Image* shown = nullptr) {
   BeginDrawing();
   ClearBackground(background);
   DrawRectangle(0, 0, 100, 100, GREEN);
   framesSeen.push_back({GetFrameTime(), GetRenderWidth()});
   updateScreenCapture();
+  if (shown != nullptr) {
+    rlDrawRenderBatchActive();
+    *shown = LoadImageFromScreen();
+  }
   EndDrawing();
 }
 
@@ -72,15 +79,15 @@ float framesFor(Color background, float seconds) {
   return seen;
 }
 
-void pressCtrlF12(Color background) {
+void pressCtrlF12(Color background, Image* shown = nullptr) {
   holdKeys({Ctrl, F12});
-  frame(background);
+  frame(background, shown);
   releaseKeys({Ctrl, F12});
 }
 
-void pressF12(Color background) {
+void pressF12(Color background, Image* shown = nullptr) {
   holdKeys({F12});
-  frame(background);
+  frame(background, shown);
   releaseKeys({F12});
 }
 
@@ -476,6 +483,83 @@ TEST_F(ScreenCaptureTest, PicturesLeftOutAfterAResizeAreReported) {
   pressCtrlF12(BLUE);
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "3 SYSTEM: Finish animated GIF recording: screenrec002.gif"),
             1);
+}
+
+// How much of the recording mark a picture shows, read through `at(x, y)`: its
+// maroon dot at (30, h - 20) and the red pixels of "GIF RECORDING" in its box.
+struct Mark {
+  bool dot;
+  int letterPixels;
+  bool whole() const { return dot && letterPixels >= 20; }
+  bool none() const { return !dot && letterPixels == 0; }
+};
+template <class PixelAt>
+Mark markIn(PixelAt at, int height) {
+  Mark mark{near(at(30, height - 20), MAROON), 0};
+  for (int y = height - 25; y < height - 15; ++y) {
+    for (int x = 50; x < 50 + MeasureText("GIF RECORDING", 10); ++x) mark.letterPixels += near(at(x, y), RED) ? 1 : 0;
+  }
+  return mark;
+}
+Mark markIn(Image image) {
+  const Mark mark = markIn([&](int x, int y) { return GetImageColor(image, x, y); }, image.height);
+  UnloadImage(image);
+  return mark;
+}
+
+// A running recording blinks a mark on the screen, 15 frames shown from the one
+// that starts it and 15 hidden; it is drawn after the frame's pictures, so no
+// picture of the recording and no screenshot shows it.
+TEST_F(ScreenCaptureTest, ARunningRecordingBlinksAMarkThatNoPictureShows) {
+  Image shown{};
+  frame(BLUE, &shown);
+  EXPECT_TRUE(markIn(shown).none()) << "before a recording";
+
+  std::vector<Mark> marks;
+  pressCtrlF12(BLUE, &shown);
+  marks.push_back(markIn(shown));
+  for (int i = 1; i <= 30; ++i) {
+    if (i == 5) {
+      pressF12(BLUE, &shown);  // a screenshot in a frame that shows the mark
+    } else {
+      frame(BLUE, &shown);
+    }
+    marks.push_back(markIn(shown));
+  }
+  for (int i = 0; i <= 30; ++i) {
+    if (i / 15 % 2 == 0) {
+      EXPECT_TRUE(marks[i].whole()) << "frame " << i << ": " << marks[i].dot << ", " << marks[i].letterPixels;
+    } else {
+      EXPECT_TRUE(marks[i].none()) << "frame " << i << ": " << marks[i].dot << ", " << marks[i].letterPixels;
+    }
+  }
+  pressCtrlF12(BLUE, &shown);
+  EXPECT_TRUE(markIn(shown).none()) << "the frame that finishes it";
+  frame(BLUE, &shown);
+  EXPECT_TRUE(markIn(shown).none()) << "after it";
+
+  Image screenshot = LoadImage("screenshot000.png");
+  ASSERT_NE(screenshot.data, nullptr);
+  EXPECT_TRUE(markIn(screenshot).none()) << "the screenshot";
+  GifFile gif = readGif("screenrec001.gif");
+  ASSERT_TRUE(gif);
+  EXPECT_GE(gif->ImageCount, 2);
+  for (int image = 0; image < gif->ImageCount; ++image) {
+    EXPECT_TRUE(markIn([&](int x, int y) { return pixel(*gif, image, x, y); }, gif->SHeight).none())
+        << "picture " << image;
+  }
+
+  // A recording whose first picture cannot be written ends in the frame that
+  // starts it: no mark shows, then or later.
+  {
+    FileSizeLimit limit(1000);
+    pressCtrlF12(BLUE, &shown);
+  }
+  EXPECT_TRUE(logged("failed while writing a picture"));
+  EXPECT_TRUE(markIn(shown).none()) << "the frame in which it failed";
+  frame(BLUE, &shown);
+  EXPECT_TRUE(markIn(shown).none()) << "after it failed";
+  pressCtrlF12(BLUE);  // the press meant to stop it, which finds it ended
 }
 
 // A recording is written without a name and named only once whole: while it
