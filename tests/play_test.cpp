@@ -7,12 +7,15 @@
 // A screenshot serves as a frame barrier: the game saves it at the end of the
 // frame that acts on the input poll which saw F12 go down, so every key or
 // button pressed before F12 has been acted on by then.
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "input_driver.h"
+#include "window_state.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -98,6 +102,15 @@ int newBlackPixels(const Image& before, const Image& after, Area a) {
   return appeared;
 }
 
+// How a case starts the game. Every signal is at its default action and none
+// is blocked, whatever the test runner had set.
+struct Launch {
+  mode_t mask = 022;                     // the umask its files are made under
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // the size no file may grow past
+  bool pipedLog = false;                 // its log goes through a reader (tee) that the test can end
+  bool noUnnamedFiles = false;           // its folder cannot hold unnamed files
+};
+
 class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +124,7 @@ class PlayTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    endLogReader();
     if (pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
@@ -123,18 +137,60 @@ class PlayTest : public ::testing::Test {
     }
   }
 
-  // Starts the game in the test's folder, its files made under `mask`.
-  void startGame(mode_t mask = 022) {
+  // Starts the game in the test's folder as `launch` says.
+  void startGame(const Launch& launch) {
     const std::string program = std::string(TARNWICK_BINARY_DIR) + "/tarnwick";
+    int logPipe[2] = {-1, -1};
+    if (launch.pipedLog) {
+      ASSERT_EQ(pipe2(logPipe, O_CLOEXEC), 0);
+      logReader = fork();
+      ASSERT_GE(logReader, 0);
+      if (logReader == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (dup2(logPipe[0], 0) < 0 || dup2(quiet, 1) < 0) _exit(126);
+        execlp("tee", "tee", (folder / "out.txt").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+    }
     pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      umask(mask);
+      for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) std::signal(number, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      umask(launch.mask);
       if (chdir(folder.c_str()) != 0) _exit(126);
-      if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
+      if (launch.pipedLog ? dup2(logPipe[1], 1) < 0 : !freopen("out.txt", "w", stdout)) _exit(126);
+      if (!freopen("err.txt", "w", stderr)) _exit(126);
+      if (launch.fileSizeLimit != RLIM_INFINITY) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = launch.fileSizeLimit;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
+      if (launch.noUnnamedFiles) {
+        const char* preloaded = getenv("LD_PRELOAD");  // the sanitizer run preloads the graphics driver
+        const std::string preload = preloaded != nullptr && *preloaded != '\0'
+                                        ? std::string(preloaded) + ":" + NO_UNNAMED_FILES
+                                        : std::string(NO_UNNAMED_FILES);
+        setenv("LD_PRELOAD", preload.c_str(), 1);
+      }
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (launch.pipedLog) {
+      close(logPipe[0]);
+      close(logPipe[1]);
+    }
+  }
+
+  // Ends the reader of a piped log, so that the game's next log line finds no one.
+  void endLogReader() {
+    if (logReader <= 0) return;
+    kill(logReader, SIGKILL);
+    waitpid(logReader, nullptr, 0);
+    logReader = -1;
   }
 
   std::string log() const { return readFile(folder / "out.txt"); }
@@ -166,8 +222,8 @@ class PlayTest : public ::testing::Test {
   bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
 
   // Starts the game and waits for its fullscreen window; returns the window's id.
-  std::string startAndShowGame(mode_t mask = 022) {
-    startGame(mask);
+  std::string startAndShowGame(const Launch& launch = {}) {
+    startGame(launch);
     std::string window;
     waitFor(
         [&] {
@@ -244,6 +300,7 @@ class PlayTest : public ::testing::Test {
 
   fs::path folder;
   pid_t pid = -1;
+  pid_t logReader = -1;
   int status = -1;
   int shots = 0;
 };
@@ -355,7 +412,7 @@ TEST_F(PlayTest, ASecondRunReplacesNoScreenshotOrRecordingOfTheFirst) {
   };
   std::map<std::string, std::string> firstRun;
   for (const Run& run : {Run{022, 0, 1, 4}, Run{002, 2, 3, 8}}) {
-    ASSERT_FALSE(startAndShowGame(run.mask).empty());
+    ASSERT_FALSE(startAndShowGame({.mask = run.mask}).empty());
     shots = run.firstShot;
     screenshot();
     screenshot();
@@ -407,6 +464,153 @@ TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
     EXPECT_GE(gif->ImageCount, 1);
     int error = 0;
     DGifCloseFile(gif, &error);
+  }
+}
+
+// What a run leaves of its recording.
+enum class Left { nothing, wholeGif, wholeGifOrNothing };
+
+// Names and states of the recordings in the folder: "whole" for a GIF that
+// giflib reads and that ends with its trailer, "cut off" else.
+std::vector<std::string> recordingsIn(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("screenrec")) continue;
+    const std::string bytes = readFile(entry.path());
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(entry.path().c_str(), &error);
+    const bool read = gif != nullptr && DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1;
+    if (gif != nullptr) DGifCloseFile(gif, &error);
+    found.push_back(name + (read && !bytes.empty() && bytes.back() == '\x3B' ? " whole" : " cut off"));
+  }
+  return found;
+}
+
+// However the game is ended, or whatever stops a file from being written, it
+// leaves each recording whole or not at all, and ends as its ending says.
+TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
+  const std::string started = "Start animated GIF recording: screenrec001.gif";
+  std::string window;
+  const struct Case {
+    const char* what;
+    Launch launch;
+    std::function<void()> play;  // from the shown window until the game is told to end
+    int status;
+    Left left;
+  } cases[] = {
+      {"TERM while the window is minimised",
+       {},
+       [&] {
+         ctrlF12(started);
+         ASSERT_TRUE(minimiseWindow(std::stoul(window)));
+         usleep(1'000'000);  // for the game to take it in and pause
+         kill(pid, SIGTERM);
+       },
+       128 + SIGTERM,
+       Left::wholeGif},
+      {"HUP, as when the terminal is closed",
+       {},
+       [&] {
+         ctrlF12(started);
+         kill(pid, SIGHUP);
+       },
+       128 + SIGHUP,
+       Left::wholeGif},
+      {"INT after the reader of the piped log has gone",
+       {.pipedLog = true},
+       [&] {
+         ctrlF12(started);
+         endLogReader();
+         kill(pid, SIGINT);
+       },
+       128 + SIGINT,
+       Left::wholeGif},
+      {"a file-size limit stops a recording and the game plays on",
+       {.fileSizeLimit = 48 * 1024},
+       [&] {
+         ctrlF12(
+             "WARNING: SYSTEM: [screenrec001.gif] Animated GIF recording failed while writing a picture and was "
+             "removed: File too large");
+         quitGame();
+       },
+       0,
+       Left::nothing},
+      {"a file-size limit stops a screenshot and the game plays on",
+       {.fileSizeLimit = 48 * 1024},
+       [&] {
+         xdo("keydown F12");
+         waitFor(
+             [&] {
+               return logged("WARNING: SYSTEM: [screenshot000.png] Screenshot could not be saved: File too large");
+             },
+             "the failed screenshot");
+         release("F12");
+         quitGame();
+         EXPECT_FALSE(fs::exists(folder / "screenshot000.png"));
+       },
+       0,
+       Left::nothing},
+      {"KILL during a recording",
+       {},
+       [&] {
+         ctrlF12(started);
+         usleep(300'000);  // a few pictures
+         kill(pid, SIGKILL);
+       },
+       128 + SIGKILL,
+       Left::nothing},
+      {"two TERMs at once",
+       {},
+       [&] {
+         ctrlF12(started);
+         usleep(300'000);
+         kill(pid, SIGTERM);
+         kill(pid, SIGTERM);
+       },
+       128 + SIGTERM,
+       Left::wholeGifOrNothing},
+      {"TERM in a folder that cannot hold unnamed files",
+       {.noUnnamedFiles = true},
+       [&] {
+         ctrlF12(started);
+         EXPECT_TRUE(fs::exists(folder / "screenrec001.gif")) << "made under its name from the start there";
+         kill(pid, SIGTERM);
+       },
+       128 + SIGTERM,
+       Left::wholeGif},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window = startAndShowGame(c.launch);
+    ASSERT_FALSE(window.empty());
+    c.play();
+    for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+    if (running()) {
+      ADD_FAILURE() << "the game did not end\n" << log();
+      kill(pid, SIGKILL);
+      while (running()) usleep(20'000);
+    }
+    EXPECT_EQ(status, c.status) << log();
+    const std::vector<std::string> left = recordingsIn(folder);
+    switch (c.left) {
+      case Left::nothing: EXPECT_EQ(left, std::vector<std::string>{}); break;
+      case Left::wholeGif: EXPECT_EQ(left, std::vector<std::string>{"screenrec001.gif whole"}); break;
+      case Left::wholeGifOrNothing:
+        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"screenrec001.gif whole"}) << left.front();
+        break;
+    }
+    const std::string out = log();
+    for (const char* kind : {"[screenrec", "[screenshot"}) {
+      const std::string warning = std::string("WARNING: SYSTEM: ") + kind;
+      std::size_t count = 0;
+      for (std::size_t at = out.find(warning); at != std::string::npos; at = out.find(warning, at + 1)) ++count;
+      EXPECT_LE(count, 1u) << "one warning for a failed file\n" << out;
+    }
+    endLogReader();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "assets") fs::remove(entry.path());
+    }
   }
 }
 }  // namespace
