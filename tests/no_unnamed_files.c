@@ -26,14 +26,6 @@ int open(const char* path, int flags, ...) {
   return result;
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const int result = openIn(AT_FDCWD, path, flags, args);
-  va_end(args);
-  return result;
-}
-
 int openat(int folder, const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
@@ -42,10 +34,6 @@ int openat(int folder, const char* path, int flags, ...) {
   return result;
 }
 
-int openat64(int folder, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const int result = openIn(folder, path, flags, args);
-  va_end(args);
-  return result;
-}
+// The large-file names are the same functions.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
