@@ -212,6 +212,15 @@ Color pixel(const GifFileType& gif, int image, int x, int y) {
   return ::testing::AssertionSuccess();
 }
 
+// A recording giflib reads whole, of at least `pictures` pictures, the first of
+// them on a `first` background.
+void expectRecording(const std::string& name, int pictures, Color first) {
+  GifFile gif = readGif(name);
+  ASSERT_TRUE(gif) << name;
+  EXPECT_GE(gif->ImageCount, pictures) << name;
+  EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), first)) << name;
+}
+
 int delayOf(const GifFileType& gif, int image) {
   GraphicsControlBlock timing{};
   if (DGifSavedExtensionToGCB(const_cast<GifFileType*>(&gif), image, &timing) != GIF_OK) return -1;
@@ -298,10 +307,7 @@ TEST_F(ScreenCaptureTest, CtrlF12StartsAndFinishesNumberedRecordingsOfTheWindow)
   pressCtrlF12(BLUE);
   pressCtrlF12(BLUE);
   EXPECT_TRUE(logged("Finish animated GIF recording: screenrec004.gif"));
-  GifFile second = readGif("screenrec004.gif");
-  ASSERT_TRUE(second);
-  EXPECT_GE(second->ImageCount, 1);
-  EXPECT_TRUE(near(pixel(*second, 0, 1000, 500), BLUE));
+  expectRecording("screenrec004.gif", 1, BLUE);
 }
 
 TEST_F(ScreenCaptureTest, F12SavesTheFrameAsANumberedScreenshotNeverReplacingOne) {
@@ -418,11 +424,7 @@ TEST_F(ScreenCaptureTest, ARecordingThatCannotBeWrittenWholeLeavesNoFile) {
     framesFor(YELLOW, 0.15f);
     pressCtrlF12(YELLOW);
     EXPECT_TRUE(logged("3 SYSTEM: Finish animated GIF recording: screenrec001.gif"));
-    GifFile gif = readGif("screenrec001.gif");
-    ASSERT_TRUE(gif);
-    EXPECT_GE(gif->ImageCount, 2);
-    EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
-    gif.reset();
+    expectRecording("screenrec001.gif", 2, BLUE);
     std::filesystem::remove("screenrec001.gif");
   }
 }
@@ -578,10 +580,7 @@ TEST_F(ScreenCaptureTest, ARecordingIsNamedOnlyOnceWhole) {
   EXPECT_EQ(std::filesystem::read_symlink("screenrec001.gif"), "nowhere");
   EXPECT_EQ(contentsOf("screenrec002.gif"), "made meanwhile");
   EXPECT_EQ(permissionsOf("screenrec003.gif"), 0640u) << "the umask decides, as for any file the user makes";
-  GifFile gif = readGif("screenrec003.gif");
-  ASSERT_TRUE(gif);
-  EXPECT_GE(gif->ImageCount, 2);
-  EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
+  expectRecording("screenrec003.gif", 2, BLUE);
 }
 
 // raylib's TraceLog(LOG_FATAL) ends the program with exit(1); a recording that
@@ -607,12 +606,7 @@ TEST_F(ScreenCaptureTest, AFatalErrorStillFinishesTheRecording) {
       },
       ::testing::ExitedWithCode(1), "");
   const std::filesystem::path shared = sharedFolder(getpid());
-  GifFile gif = readGif(shared / "screenrec001.gif");
-  EXPECT_TRUE(gif);
-  if (gif) {
-    EXPECT_GE(gif->ImageCount, 2);
-    EXPECT_TRUE(near(pixel(*gif, 0, 1000, 500), BLUE));
-  }
+  expectRecording(shared / "screenrec001.gif", 2, BLUE);
   EXPECT_TRUE(contentsOf(shared / "screenrec001.gif").ends_with(';')) << "the GIF's last byte, its end";
   std::filesystem::remove_all(shared);
 }
