@@ -1,6 +1,7 @@
 // The signals that end the game from outside. INT, TERM and HUP are blocked in
 // every thread and taken by a thread of the game's own, which sets the flag the
-// frame loop ends on and wakes a window that waits for events while minimised.
+// frame loop ends on and wakes a window that waits for events while minimised;
+// a second INT or TERM ends the program at once, a HUP never does.
 // PIPE and XFSZ are ignored: a log reader that went away, or a file-size limit,
 // then shows as a failed write instead of ending the game mid-recording.
 #include <GLFW/glfw3.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "tarnwick.h"
 
@@ -37,12 +39,16 @@ bool wakeWindow = false;
 }
 
 void* takeStopSignals(void* /*unused*/) {
+  bool interrupted = false;  // an INT or TERM has been taken
   for (;;) {
     int signal = 0;
     if (sigwait(&stopSignals, &signal) != 0) continue;
+    // A second INT or TERM ends the program at once: whoever sent it insists.
+    // A HUP never does: a closed terminal sends it more than once, and nobody
+    // is left at it to insist.
+    if (signal != SIGHUP && std::exchange(interrupted, true)) endBy(signal);
     int none = 0;
-    // A second signal ends the program at once, as if it had never been caught.
-    if (!caughtSignal.compare_exchange_strong(none, signal)) endBy(signal);
+    if (!caughtSignal.compare_exchange_strong(none, signal)) continue;  // the end has begun already
     const std::lock_guard lock(wakeGuard);
     if (wakeWindow) glfwPostEmptyEvent();
   }

@@ -327,7 +327,8 @@ void drawFrame();
 Status runFrames();
 // Called first in main, before any thread starts: from here on the first INT,
 // TERM or HUP signal ends the frame loop as closing the window does, and a
-// second one ends the program at once. A signal ignored when the program
+// second INT or TERM ends the program at once; a later HUP is let go, since a
+// closed terminal sends it more than once. A signal ignored when the program
 // started stays ignored. PIPE and XFSZ are ignored, so that writes fail instead.
 void catchStopSignals();
 // The INT, TERM or HUP signal caught so far, or 0.
