@@ -1,14 +1,8 @@
 // F12 saves a screenshot of the window (screenshot000.png, ...) and Ctrl+F12
 // starts or finishes a GIF recording of it (screenrec001.gif, ...), both in the
-// working directory. A new file takes the lowest free number and never replaces
-// an existing file. It is written without a name and gets one only once whole,
-// so no broken file is ever seen under such a name, even when the program is
-// killed; where the folder cannot hold unnamed files it is made under its name
-// at once and removed when it cannot be completed.
-#include <fcntl.h>
+// working directory; a blinking mark shows while a recording runs. Each file is
+// numbered, written whole and named by the file layer (numbered_file.cpp).
 #include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -30,18 +24,7 @@ namespace {
 constexpr float captureInterval = 0.1f;  // seconds of play between two pictures
 constexpr int pictureDelay = 10;         // hundredths of a second each picture is shown
 constexpr int paletteSize = 256;
-constexpr int lastNumber = 999999;
 constexpr int markBlinkFrames = 15;  // frames the recording mark is shown, then hidden
-
-// A file this step is writing, open until its descriptor is -1. An unnamed one
-// gets its name once whole: the lowest free one from `number`.
-struct NewFile {
-  int descriptor = -1;
-  std::string name;  // the name it has, or is meant to get
-  bool unnamed = false;
-  const char* pattern = "";
-  int number = 0;
-};
 
 // The recording in progress; the recorder is no part of the world, so it keeps
 // its state to itself and resetWorld leaves it alone. giflib hands its bytes to
@@ -70,146 +53,6 @@ struct FailedRecording {
 std::optional<FailedRecording> failed;
 
 bool ctrlHeld() { return IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL); }
-
-// Creates, under its name, the file of the lowest number that names no existing
-// file, counting from `first`, with the permissions of any file the user makes
-// (0666 less the umask). When it cannot be created the log says why, and no
-// number is used up.
-std::optional<NewFile> createNumbered(const char* pattern, int first, const char* what) {
-  for (int number = first; number <= lastNumber; ++number) {
-    std::string name = TextFormat(pattern, number);
-    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) return NewFile{descriptor, std::move(name), false, pattern, number};
-    if (errno != EEXIST) {
-      TraceLog(LOG_WARNING, "SYSTEM: [%s] %s could not be created: %s", name.c_str(), what, std::strerror(errno));
-      return std::nullopt;
-    }
-  }
-  TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
-           TextFormat(pattern, lastNumber));
-  return std::nullopt;
-}
-
-// The lowest number from `first` under which nothing exists, not even a
-// dangling symbolic link, found without making anything; past lastNumber when
-// every name is taken. `error` is the errno of a name that could not be looked
-// up, 0 when `number` is free.
-struct FreeNumber {
-  int number, error;
-};
-FreeNumber lowestFree(const char* pattern, int first) {
-  for (int number = first; number <= lastNumber; ++number) {
-    struct stat status {};
-    if (fstatat(AT_FDCWD, TextFormat(pattern, number), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
-    return {number, errno == ENOENT ? 0 : errno};
-  }
-  return {lastNumber + 1, 0};
-}
-
-std::string descriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
-
-// An unnamed file in the working folder, or -1 with errno telling why. Its name
-// comes through /proc/self/fd: where that is out of reach it could never get
-// one, as where the file system cannot make unnamed files (EOPNOTSUPP).
-int openUnnamed() {
-  // A removed folder takes no new file, though some file systems still make an
-  // unnamed one there: say so as creating one by name would.
-  struct stat folder {};
-  if (stat(".", &folder) == 0 && folder.st_nlink == 0) {
-    errno = ENOENT;
-    return -1;
-  }
-  const int descriptor = open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (descriptor < 0) return -1;
-  if (faccessat(AT_FDCWD, descriptorPath(descriptor).c_str(), F_OK, 0) == 0) return descriptor;
-  close(descriptor);
-  errno = EOPNOTSUPP;
-  return -1;
-}
-
-// Begins the file of the lowest free number from `first`, unnamed where the
-// folder allows, with the permissions of any file the user makes (0666 less the
-// umask). When it cannot be begun the log says why, and no number is used up.
-std::optional<NewFile> beginNumbered(const char* pattern, int first, const char* what) {
-  const FreeNumber free = lowestFree(pattern, first);
-  if (free.number > lastNumber) {
-    TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
-             TextFormat(pattern, lastNumber));
-    return std::nullopt;
-  }
-  NewFile file{-1, TextFormat(pattern, free.number), true, pattern, free.number};
-  int error = free.error;
-  if (error == 0) {
-    file.descriptor = openUnnamed();
-    if (file.descriptor >= 0) return file;
-    error = errno;
-  }
-  if (error == EOPNOTSUPP || error == EISDIR) return createNumbered(pattern, free.number, what);
-  TraceLog(LOG_WARNING, "SYSTEM: [%s] %s could not be created: %s", file.name.c_str(), what, std::strerror(error));
-  return std::nullopt;
-}
-
-// Closes a file this step began and could not complete, removing it if it has a
-// name, keeping errno; returns why it could not be removed, or 0 when it is gone.
-int discard(NewFile& file) {
-  const int reason = errno;
-  if (file.descriptor >= 0) close(file.descriptor);
-  file.descriptor = -1;
-  int notRemoved = 0;
-  if (!file.unnamed && unlink(file.name.c_str()) != 0 && errno != ENOENT) notRemoved = errno;
-  errno = reason;
-  return notRemoved;
-}
-
-// Puts a whole file's bytes on the disk; one made under its name is then closed.
-// False with errno set when that fails.
-bool settle(NewFile& file) {
-  if (fsync(file.descriptor) != 0) return false;
-  if (file.unnamed) return true;
-  return close(std::exchange(file.descriptor, -1)) == 0;
-}
-
-// Gives a settled unnamed file the lowest free name from the one it was meant to
-// get and closes it: linkat never replaces a file made there meanwhile. False
-// with errno set when it cannot be named.
-bool giveName(NewFile& file) {
-  if (!file.unnamed) return true;
-  const std::string path = descriptorPath(file.descriptor);
-  for (int number = file.number; number <= lastNumber; ++number) {
-    const char* name = TextFormat(file.pattern, number);
-    if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) {
-      file.name = name;
-      close(std::exchange(file.descriptor, -1));  // on the disk and named: nothing is left to fail
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  errno = EEXIST;
-  return false;
-}
-
-// Writes all of the bytes; false when a write fails, with errno telling why.
-bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t count = write(descriptor, bytes, size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = EIO;
-      return false;
-    }
-    bytes += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
-// Writes the bytes into a file this step began, names it and closes it; a file
-// that could not be written whole is removed, and errno tells why.
-bool fill(NewFile& file, const unsigned char* bytes, std::size_t size) {
-  if (writeAll(file.descriptor, bytes, size) && settle(file) && giveName(file)) return true;
-  discard(file);
-  return false;
-}
 
 // The window as drawn so far in this frame; the frame's last draws are still in
 // raylib's batch.

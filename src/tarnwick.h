@@ -13,6 +13,7 @@
 #include <optional>
 #include <source_location>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -491,6 +492,38 @@ extern bool opponentBonusGiven;              // false
 Status updateOpponent();
 
 void drawHud();
+
+// ---------------------------------------------------------------------------
+// Numbered files written whole
+// ---------------------------------------------------------------------------
+
+// A file being written, open until its descriptor is -1. An unnamed one gets its
+// name once whole, so no broken file shows under it even if the program is killed.
+struct NewFile {
+  int descriptor = -1;
+  std::string name;  // the name it has, or is meant to get
+  bool unnamed = false;
+  const char* pattern = "";  // printf pattern taking the number, as "screenshot%03i.png"
+  int number = 0;            // the number it has, or the lowest it may get
+};
+
+// Begins the file of the lowest free number from `first`, with mode 0666 less the
+// umask; when it cannot, the log says why (as `what`) and no number is used up.
+std::optional<NewFile> beginNumbered(const char* pattern, int first, const char* what);
+// Writes all of the bytes; false when a write fails, with errno telling why.
+bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size);
+// Puts a whole file's bytes on the disk, then closes one made under its name.
+// False with errno set when that fails.
+bool settle(NewFile& file);
+// Names a settled unnamed file, the lowest free name from its own, and closes it.
+// False with errno set when it cannot be named.
+bool giveName(NewFile& file);
+// Closes a file that cannot be completed, removing it if it has a name, keeping
+// errno; returns why it could not be removed, or 0 when it is gone.
+int discard(NewFile& file);
+// Writes, settles and names a begun file; one not written whole is discarded and
+// errno tells why.
+bool fill(NewFile& file, const unsigned char* bytes, std::size_t size);
 
 // ---------------------------------------------------------------------------
 // Screenshots and recordings of the window
