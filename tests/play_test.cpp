@@ -9,13 +9,20 @@
 // button pressed before F12 has been acted on by then.
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <pty.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -109,11 +116,40 @@ struct Launch {
   rlim_t fileSizeLimit = RLIM_INFINITY;  // the size no file may grow past
   bool pipedLog = false;                 // its log goes through a reader (tee) that the test can end
   bool noUnnamedFiles = false;           // its folder cannot hold unnamed files
+  bool noProcFds = false;                // /proc/self/fd is an empty folder, in a mount namespace of its own
+  bool terminal = false;                 // typed at an interactive bash on a pseudo-terminal that shows its log
 };
+
+// Covers /proc/<pid>/fd of the calling process, which /proc/self/fd names, with
+// an empty folder in a mount namespace of its own. 0, or the errno of the step
+// that failed.
+int hideProcFds() {
+  if (unshare(CLONE_NEWNS) != 0) return errno;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return errno;
+  const std::string fds = "/proc/" + std::to_string(getpid()) + "/fd";
+  if (mount("tmpfs", fds.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k") != 0) return errno;
+  return 0;
+}
+
+// Why this machine cannot hide /proc/self/fd from a process, or "" when it can.
+std::string whyProcFdsCannotBeHidden() {
+  const pid_t probe = fork();
+  if (probe < 0) return std::strerror(errno);
+  if (probe == 0) _exit(hideProcFds());
+  int raw = 0;
+  waitpid(probe, &raw, 0);
+  if (!WIFEXITED(raw)) return "the probe did not end";
+  if (WEXITSTATUS(raw) != 0)
+    return std::string("a mount namespace could not be made: ") + std::strerror(WEXITSTATUS(raw));
+  return "";
+}
 
 class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A game started from a shell on a pseudo-terminal outlives the shell when
+    // the terminal closes: it then becomes the test's child, to be waited for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     ASSERT_TRUE(input_driver::startPrivateDisplay()) << "Xvfb did not start";
     SetTraceLogLevel(LOG_WARNING);
     char pattern[] = "/tmp/tarnwick-play-XXXXXX";
@@ -125,10 +161,9 @@ class PlayTest : public ::testing::Test {
 
   void TearDown() override {
     endLogReader();
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    if (pid > 0) kill(pid, SIGKILL);
+    endShell();
+    if (pid > 0) waitpid(pid, nullptr, 0);
     input_driver::stopPrivateDisplay();
     if (HasFailure()) {
       std::fprintf(stderr, "files of the run kept in %s\n", folder.c_str());
@@ -139,43 +174,22 @@ class PlayTest : public ::testing::Test {
 
   // Starts the game in the test's folder as `launch` says.
   void startGame(const Launch& launch) {
+    if (launch.terminal) {
+      startGameInTerminal(launch);
+      return;
+    }
     const std::string program = std::string(TARNWICK_BINARY_DIR) + "/tarnwick";
     int logPipe[2] = {-1, -1};
     if (launch.pipedLog) {
       ASSERT_EQ(pipe2(logPipe, O_CLOEXEC), 0);
-      logReader = fork();
-      ASSERT_GE(logReader, 0);
-      if (logReader == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (dup2(logPipe[0], 0) < 0 || dup2(quiet, 1) < 0) _exit(126);
-        execlp("tee", "tee", (folder / "out.txt").c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-      }
+      startLogReader(logPipe[0]);
     }
     pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) std::signal(number, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      umask(launch.mask);
-      if (chdir(folder.c_str()) != 0) _exit(126);
+      prepareGame(launch);
       if (launch.pipedLog ? dup2(logPipe[1], 1) < 0 : !freopen("out.txt", "w", stdout)) _exit(126);
       if (!freopen("err.txt", "w", stderr)) _exit(126);
-      if (launch.fileSizeLimit != RLIM_INFINITY) {
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = launch.fileSizeLimit;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-      }
-      if (launch.noUnnamedFiles) {
-        const char* preloaded = getenv("LD_PRELOAD");  // the sanitizer run preloads the graphics driver
-        const std::string preload = preloaded != nullptr && *preloaded != '\0'
-                                        ? std::string(preloaded) + ":" + NO_UNNAMED_FILES
-                                        : std::string(NO_UNNAMED_FILES);
-        setenv("LD_PRELOAD", preload.c_str(), 1);
-      }
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -183,6 +197,93 @@ class PlayTest : public ::testing::Test {
       close(logPipe[0]);
       close(logPipe[1]);
     }
+  }
+
+  // In a child about to start the game, or the shell that starts it: every
+  // signal at its default action and none blocked, whatever the test runner
+  // had set, and the rest of the launch.
+  void prepareGame(const Launch& launch) const {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
+      std::signal(number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    umask(launch.mask);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (launch.fileSizeLimit != RLIM_INFINITY) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = launch.fileSizeLimit;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (launch.noUnnamedFiles) {
+      const char* preloaded = getenv("LD_PRELOAD");  // the sanitizer run preloads the graphics driver
+      const std::string preload = preloaded != nullptr && *preloaded != '\0'
+                                      ? std::string(preloaded) + ":" + NO_UNNAMED_FILES
+                                      : std::string(NO_UNNAMED_FILES);
+      setenv("LD_PRELOAD", preload.c_str(), 1);
+    }
+    if (launch.noProcFds && hideProcFds() != 0) _exit(126);
+  }
+
+  // Starts an interactive bash on a new pseudo-terminal, its log copied into
+  // out.txt, and types the game's command at its prompt, as a player would.
+  void startGameInTerminal(const Launch& launch) {
+    shell = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(shell, 0);
+    if (shell == 0) {
+      prepareGame(launch);
+      setenv("HISTFILE", "/dev/null", 1);
+      execlp("bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    startLogReader(terminal);
+    const std::string command = std::string(TARNWICK_BINARY_DIR) + "/tarnwick\n";
+    ASSERT_EQ(write(terminal, command.data(), command.size()), static_cast<ssize_t>(command.size()));
+    // The game is the shell's one child.
+    const std::string children = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+    pid_t game = 0;
+    for (int i = 0; i < 500 && (game = std::atoi(readFile(children).c_str())) <= 0; ++i) usleep(20'000);
+    ASSERT_GT(game, 0) << "the shell started no game\n" << log();
+    pid = game;
+  }
+
+  // Starts a reader (tee) that copies what comes from `from` into out.txt.
+  void startLogReader(int from) {
+    logReader = fork();
+    ASSERT_GE(logReader, 0);
+    if (logReader == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (dup2(from, 0) < 0 || dup2(quiet, 1) < 0) _exit(126);
+      execlp("tee", "tee", (folder / "out.txt").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Closes the terminal, as closing its window does: nothing holds its master
+  // side any more, and the kernel hangs it up.
+  void closeTerminal() {
+    endLogReader();
+    if (terminal >= 0) close(terminal);
+    terminal = -1;
+  }
+
+  // Closes the terminal and waits (10 s at most) for its shell to end.
+  void endShell() {
+    closeTerminal();
+    if (shell <= 0) return;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+      ended = waitpid(shell, nullptr, WNOHANG) == shell;
+      if (!ended) usleep(20'000);
+    }
+    if (!ended) {
+      kill(shell, SIGKILL);
+      waitpid(shell, nullptr, 0);
+    }
+    shell = -1;
   }
 
   // Ends the reader of a piped log, so that the game's next log line finds no one.
@@ -301,6 +402,8 @@ class PlayTest : public ::testing::Test {
   fs::path folder;
   pid_t pid = -1;
   pid_t logReader = -1;
+  pid_t shell = -1;   // the bash on the pseudo-terminal
+  int terminal = -1;  // its master side
   int status = -1;
   int shots = 0;
 };
@@ -468,7 +571,7 @@ TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
 }
 
 // What a run leaves of its recording.
-enum class Left { nothing, wholeGif, wholeGifOrNothing };
+enum class Left { nothing, wholeGif };
 
 // Names and states of the recordings in the folder: "whole" for a GIF that
 // giflib reads and that ends with its trailer, "cut off" else.
@@ -487,27 +590,52 @@ std::vector<std::string> recordingsIn(const fs::path& folder) {
   return found;
 }
 
+// Whether a process is stopped, as by Ctrl+Z.
+bool stopped(pid_t process) {
+  const std::string stat = readFile("/proc/" + std::to_string(process) + "/stat");
+  const std::size_t name = stat.rfind(')');  // the state follows the command's name
+  return name != std::string::npos && stat.compare(name, 3, ") T") == 0;
+}
+
 // However the game is ended, or whatever stops a file from being written, it
 // leaves each recording whole or not at all, and ends as its ending says.
 TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
   const std::string started = "Start animated GIF recording: screenrec001.gif";
   std::string window;
+  const auto minimise = [&] {
+    ASSERT_TRUE(minimiseWindow(std::stoul(window)));
+    usleep(1'000'000);  // for the game to take it in and pause
+  };
+  const auto recordingTooLarge = [&] {
+    ctrlF12(
+        "WARNING: SYSTEM: [screenrec001.gif] Animated GIF recording failed while writing a picture and was "
+        "removed: File too large");
+    quitGame();
+  };
+  const auto screenshotTooLarge = [&] {
+    xdo("keydown F12");
+    waitFor(
+        [&] { return logged("WARNING: SYSTEM: [screenshot000.png] Screenshot could not be saved: File too large"); },
+        "the failed screenshot");
+    release("F12");
+    quitGame();
+    EXPECT_FALSE(fs::exists(folder / "screenshot000.png"));
+  };
   const struct Case {
     const char* what;
     Launch launch;
     std::function<void()> play;  // from the shown window until the game is told to end
-    int status;
+    std::vector<int> statuses;   // how it may end
     Left left;
   } cases[] = {
       {"TERM while the window is minimised",
        {},
        [&] {
          ctrlF12(started);
-         ASSERT_TRUE(minimiseWindow(std::stoul(window)));
-         usleep(1'000'000);  // for the game to take it in and pause
+         minimise();
          kill(pid, SIGTERM);
        },
-       128 + SIGTERM,
+       {128 + SIGTERM},
        Left::wholeGif},
       {"HUP, as when the terminal is closed",
        {},
@@ -515,7 +643,43 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
          ctrlF12(started);
          kill(pid, SIGHUP);
        },
-       128 + SIGHUP,
+       {128 + SIGHUP},
+       Left::wholeGif},
+      {"TERM and HUP back to back, as when a session is stopped",
+       {},
+       [&] {
+         ctrlF12(started);
+         kill(pid, SIGTERM);
+         kill(pid, SIGHUP);
+       },
+       {128 + SIGTERM, 128 + SIGHUP},
+       Left::wholeGif},
+      {"its terminal closed",
+       {.terminal = true},
+       [&] {
+         ctrlF12(started);
+         closeTerminal();
+       },
+       {128 + SIGHUP},
+       Left::wholeGif},
+      {"its terminal closed while the window is minimised",
+       {.terminal = true},
+       [&] {
+         ctrlF12(started);
+         minimise();
+         closeTerminal();
+       },
+       {128 + SIGHUP},
+       Left::wholeGif},
+      {"its terminal closed after Ctrl+Z stopped it",
+       {.terminal = true},
+       [&] {
+         ctrlF12(started);
+         ASSERT_EQ(write(terminal, "\x1a", 1), 1);
+         waitFor([&] { return stopped(pid); }, "Ctrl+Z to stop the game");
+         closeTerminal();
+       },
+       {128 + SIGHUP},
        Left::wholeGif},
       {"INT after the reader of the piped log has gone",
        {.pipedLog = true},
@@ -524,32 +688,17 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
          endLogReader();
          kill(pid, SIGINT);
        },
-       128 + SIGINT,
+       {128 + SIGINT},
        Left::wholeGif},
       {"a file-size limit stops a recording and the game plays on",
        {.fileSizeLimit = 48 * 1024},
-       [&] {
-         ctrlF12(
-             "WARNING: SYSTEM: [screenrec001.gif] Animated GIF recording failed while writing a picture and was "
-             "removed: File too large");
-         quitGame();
-       },
-       0,
+       recordingTooLarge,
+       {0},
        Left::nothing},
       {"a file-size limit stops a screenshot and the game plays on",
        {.fileSizeLimit = 48 * 1024},
-       [&] {
-         xdo("keydown F12");
-         waitFor(
-             [&] {
-               return logged("WARNING: SYSTEM: [screenshot000.png] Screenshot could not be saved: File too large");
-             },
-             "the failed screenshot");
-         release("F12");
-         quitGame();
-         EXPECT_FALSE(fs::exists(folder / "screenshot000.png"));
-       },
-       0,
+       screenshotTooLarge,
+       {0},
        Left::nothing},
       {"KILL during a recording",
        {},
@@ -558,18 +707,23 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
          usleep(300'000);  // a few pictures
          kill(pid, SIGKILL);
        },
-       128 + SIGKILL,
+       {128 + SIGKILL},
        Left::nothing},
-      {"two TERMs at once",
+      // Stopped meanwhile, so that both are pending together and neither
+      // merges into the other: INT is taken first, then TERM ends it at once.
+      {"INT and a second, TERM, pending together",
        {},
        [&] {
          ctrlF12(started);
          usleep(300'000);
+         kill(pid, SIGSTOP);
+         waitFor([&] { return stopped(pid); }, "the game to stop");
+         kill(pid, SIGINT);
          kill(pid, SIGTERM);
-         kill(pid, SIGTERM);
+         kill(pid, SIGCONT);
        },
-       128 + SIGTERM,
-       Left::wholeGifOrNothing},
+       {128 + SIGTERM},
+       Left::nothing},
       {"TERM in a folder that cannot hold unnamed files",
        {.noUnnamedFiles = true},
        [&] {
@@ -577,11 +731,40 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
          EXPECT_TRUE(fs::exists(folder / "screenrec001.gif")) << "made under its name from the start there";
          kill(pid, SIGTERM);
        },
-       128 + SIGTERM,
+       {128 + SIGTERM},
+       Left::wholeGif},
+      {"a file-size limit stops a recording made under its name",
+       {.fileSizeLimit = 48 * 1024, .noUnnamedFiles = true},
+       recordingTooLarge,
+       {0},
+       Left::nothing},
+      {"a file-size limit stops a screenshot made under its name",
+       {.fileSizeLimit = 48 * 1024, .noUnnamedFiles = true},
+       screenshotTooLarge,
+       {0},
+       Left::nothing},
+      {"/proc/self/fd out of reach",
+       {.noProcFds = true},
+       [&] {
+         Image shot = loadShot(screenshot());
+         EXPECT_NE(shot.data, nullptr) << "a whole screenshot";
+         UnloadImage(shot);
+         ctrlF12(started);
+         ctrlF12("Finish animated GIF recording: screenrec001.gif");
+         quitGame();
+       },
+       {0},
        Left::wholeGif},
   };
+  const std::string whyNoProcFds = whyProcFdsCannotBeHidden();
+  std::vector<std::string> skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.launch.noProcFds && !whyNoProcFds.empty()) {
+      skipped.push_back(std::string(c.what) + ": " + whyNoProcFds);
+      continue;
+    }
+    shots = 0;
     window = startAndShowGame(c.launch);
     ASSERT_FALSE(window.empty());
     c.play();
@@ -589,16 +772,15 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
     if (running()) {
       ADD_FAILURE() << "the game did not end\n" << log();
       kill(pid, SIGKILL);
+      endShell();
       while (running()) usleep(20'000);
     }
-    EXPECT_EQ(status, c.status) << log();
+    endShell();
+    EXPECT_NE(std::ranges::find(c.statuses, status), c.statuses.end()) << "status " << status << "\n" << log();
     const std::vector<std::string> left = recordingsIn(folder);
     switch (c.left) {
       case Left::nothing: EXPECT_EQ(left, std::vector<std::string>{}); break;
       case Left::wholeGif: EXPECT_EQ(left, std::vector<std::string>{"screenrec001.gif whole"}); break;
-      case Left::wholeGifOrNothing:
-        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"screenrec001.gif whole"}) << left.front();
-        break;
     }
     const std::string out = log();
     for (const char* kind : {"[screenrec", "[screenshot"}) {
@@ -611,6 +793,11 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       if (entry.path().filename() != "assets") fs::remove(entry.path());
     }
+  }
+  if (!skipped.empty()) {
+    std::string why;
+    for (const std::string& row : skipped) why += "\n  " + row;
+    GTEST_SKIP() << "rows not run:" << why;
   }
 }
 }  // namespace
