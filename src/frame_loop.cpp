@@ -109,7 +109,7 @@ Status runFrames() {
     drawFrame();
   }
   if (const int signal = stopSignal(); signal != 0) {
-    TraceLog(LOG_INFO, "SYSTEM: %s: the game ends as when its window is closed; a second one ends it at once",
+    TraceLog(LOG_INFO, "SYSTEM: %s: the game ends as when its window is closed; a second INT or TERM ends it at once",
              stopSignalName(signal));
   }
   return {};

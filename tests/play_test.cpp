@@ -558,8 +558,9 @@ TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
   EXPECT_EQ(status, 128 + SIGTERM);
   const std::string out = log();
   const auto at = [&](const std::string& line) { return out.find(line); };
-  EXPECT_LT(at("Terminated (SIGTERM): the game ends as when its window is closed"),
-            at("Finish animated GIF recording: screenrec001.gif"));
+  EXPECT_LT(
+      at("Terminated (SIGTERM): the game ends as when its window is closed; a second INT or TERM ends it at once"),
+      at("Finish animated GIF recording: screenrec001.gif"));
   EXPECT_LT(at("Finish animated GIF recording: screenrec001.gif"), at("Window closed successfully"));
   EXPECT_NE(at("Window closed successfully"), std::string::npos);
   EXPECT_EQ(readFile(folder / "err.txt"), "");
