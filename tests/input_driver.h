@@ -38,7 +38,10 @@ inline bool startPrivateDisplay() {
     dup2(quiet, 1);
     dup2(quiet, 2);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+    // -noreset: by default the server resets each time its last client leaves,
+    // and drops a client that is connecting meanwhile. A test's short-lived
+    // xdotool calls leave it often while the game starts and connects.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }
