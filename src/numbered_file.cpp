@@ -17,6 +17,11 @@
 namespace {
 constexpr int lastNumber = 999999;
 
+void warnEveryNameTaken(const char* pattern, const char* what) {
+  TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
+           TextFormat(pattern, lastNumber));
+}
+
 // Creates, under its name, the file of the lowest number that names no existing
 // file, counting from `first`, with the permissions of any file the user makes
 // (0666 less the umask). When it cannot be created the log says why, and no
@@ -31,8 +36,7 @@ std::optional<NewFile> createNumbered(const char* pattern, int first, const char
       return std::nullopt;
     }
   }
-  TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
-           TextFormat(pattern, lastNumber));
+  warnEveryNameTaken(pattern, what);
   return std::nullopt;
 }
 
@@ -78,8 +82,7 @@ int openUnnamed() {
 std::optional<NewFile> beginNumbered(const char* pattern, int first, const char* what) {
   const FreeNumber free = lowestFree(pattern, first);
   if (free.number > lastNumber) {
-    TraceLog(LOG_WARNING, "SYSTEM: %s could not be created: every name up to %s is taken", what,
-             TextFormat(pattern, lastNumber));
+    warnEveryNameTaken(pattern, what);
     return std::nullopt;
   }
   NewFile file{-1, TextFormat(pattern, free.number), true, pattern, free.number};
