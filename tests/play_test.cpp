@@ -320,6 +320,12 @@ class PlayTest : public ::testing::Test {
     return false;
   }
 
+  // Waits (20 s at most) for the game to end; false while it still runs.
+  bool ended() {
+    for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+    return !running();
+  }
+
   bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
 
   // Starts the game and waits for its fullscreen window; returns the window's id.
@@ -346,9 +352,9 @@ class PlayTest : public ::testing::Test {
   // Esc, until the game has ended.
   void quitGame() {
     xdo("keydown Escape");
-    for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
+    const bool quit = ended();
     xdo("keyup Escape");
-    ASSERT_FALSE(running()) << "the game did not end after Esc";
+    ASSERT_TRUE(quit) << "the game did not end after Esc";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(folder / "err.txt"), "");
   }
@@ -553,8 +559,7 @@ TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
   ASSERT_FALSE(startAndShowGame().empty());
   ctrlF12("Start animated GIF recording: screenrec001.gif");
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
-  ASSERT_FALSE(running()) << "the game did not end after TERM";
+  ASSERT_TRUE(ended()) << "the game did not end after TERM";
   EXPECT_EQ(status, 128 + SIGTERM);
   const std::string out = log();
   const auto at = [&](const std::string& line) { return out.find(line); };
@@ -769,8 +774,7 @@ TEST_F(PlayTest, EveryWayTheGameEndsLeavesAWholeRecordingOrNone) {
     window = startAndShowGame(c.launch);
     ASSERT_FALSE(window.empty());
     c.play();
-    for (int i = 0; i < 1000 && running(); ++i) usleep(20'000);
-    if (running()) {
+    if (!ended()) {
       ADD_FAILURE() << "the game did not end\n" << log();
       kill(pid, SIGKILL);
       endShell();
