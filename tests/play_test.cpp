@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 
+#include "gif_files.h"
 #include "input_driver.h"
 #include "window_state.h"
 
@@ -383,20 +384,7 @@ class PlayTest : public ::testing::Test {
     return shot;
   }
 
-  GifFileType* readGif(const std::string& name) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName((folder / name).c_str(), &error);
-    if (gif == nullptr) {
-      ADD_FAILURE() << name << ": " << GifErrorString(error);
-      return nullptr;
-    }
-    if (DGifSlurp(gif) != GIF_OK) {
-      ADD_FAILURE() << name << ": " << GifErrorString(gif->Error);
-      DGifCloseFile(gif, &error);
-      return nullptr;
-    }
-    return gif;
-  }
+  GifFile readRecording(const std::string& name) const { return readGif(folder / name); }
 
   // Ctrl+F12, held until the game logs `line`.
   void ctrlF12(const std::string& line) {
@@ -474,7 +462,7 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
   // Ctrl+F12 starts a recording and Ctrl+F12 finishes the file.
   ctrlF12("Start animated GIF recording: screenrec001.gif");
   ctrlF12("Finish animated GIF recording: screenrec001.gif");
-  if (GifFileType* gif = readGif("screenrec001.gif")) {
+  if (GifFile gif = readRecording("screenrec001.gif")) {
     EXPECT_EQ(gif->SWidth, 1920);
     EXPECT_EQ(gif->SHeight, 1080);
     EXPECT_GE(gif->ImageCount, 1);
@@ -494,18 +482,14 @@ TEST_F(PlayTest, ClickAndKeysChangeTheBarAndCtrlF12LeavesReadableGifs) {
     EXPECT_LT(toLit, toUnlit) << "the recorded attack icon is not the lit one";
     UnloadImage(lit);
     UnloadImage(unlit);
-    int error = 0;
-    DGifCloseFile(gif, &error);
   }
 
   // Closing the window while recording still leaves a complete file.
   ctrlF12("Start animated GIF recording: screenrec002.gif");
   quitGame();
   EXPECT_TRUE(logged("Finish animated GIF recording: screenrec002.gif"));
-  if (GifFileType* gif = readGif("screenrec002.gif")) {
+  if (GifFile gif = readRecording("screenrec002.gif")) {
     EXPECT_GE(gif->ImageCount, 1);
-    int error = 0;
-    DGifCloseFile(gif, &error);
   }
 }
 
@@ -569,10 +553,8 @@ TEST_F(PlayTest, TermDuringARecordingLeavesAWholeFile) {
   EXPECT_LT(at("Finish animated GIF recording: screenrec001.gif"), at("Window closed successfully"));
   EXPECT_NE(at("Window closed successfully"), std::string::npos);
   EXPECT_EQ(readFile(folder / "err.txt"), "");
-  if (GifFileType* gif = readGif("screenrec001.gif")) {
+  if (GifFile gif = readRecording("screenrec001.gif")) {
     EXPECT_GE(gif->ImageCount, 1);
-    int error = 0;
-    DGifCloseFile(gif, &error);
   }
 }
 
@@ -587,10 +569,8 @@ std::vector<std::string> recordingsIn(const fs::path& folder) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with("screenrec")) continue;
     const std::string bytes = readFile(entry.path());
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(entry.path().c_str(), &error);
-    const bool read = gif != nullptr && DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1;
-    if (gif != nullptr) DGifCloseFile(gif, &error);
+    const GifFile gif = loadGif(entry.path());
+    const bool read = gif && gif->ImageCount >= 1;
     found.push_back(name + (read && !bytes.empty() && bytes.back() == '\x3B' ? " whole" : " cut off"));
   }
   return found;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gif_files.h"
 #include "input_driver.h"
 #include "tarnwick.h"
 // After raylib.h, whose types rlgl.h then takes instead of its own.
@@ -170,28 +171,6 @@ void frameWithoutFolder(std::initializer_list<Key> keys) {
   std::filesystem::create_directory(here);
   std::filesystem::current_path(here);
   releaseKeys(keys);
-}
-
-struct GifCloser {
-  void operator()(GifFileType* gif) const {
-    int error = 0;
-    DGifCloseFile(gif, &error);
-  }
-};
-using GifFile = std::unique_ptr<GifFileType, GifCloser>;
-
-GifFile readGif(const std::string& name) {
-  int error = 0;
-  GifFile gif(DGifOpenFileName(name.c_str(), &error));
-  if (!gif) {
-    ADD_FAILURE() << name << ": " << GifErrorString(error);
-    return gif;
-  }
-  if (DGifSlurp(gif.get()) != GIF_OK) {
-    ADD_FAILURE() << name << ": " << GifErrorString(gif->Error);
-    return nullptr;
-  }
-  return gif;
 }
 
 Color pixel(const GifFileType& gif, int image, int x, int y) {
